@@ -6,3 +6,4 @@
 #include "korvane/driver_core/Clock.h"
 #include "korvane/driver_core/Debug.h"
 #include "korvane/driver_core/DriverFactory.h"
+#include "korvane/driver_core/OPropertySet.h"

@@ -1,0 +1,6 @@
+// Korvane_ConfigBase: everything the configuration modules use from it.
+#pragma once
+#include "korvane/driver_core.h"
+#include "korvane/config_base/QueryCommand.h"
+#include "korvane/config_base/QueryResponse.h"
+#include "korvane/config_base/StatusResponse.h"
