@@ -4,3 +4,5 @@
 #include "korvane/config_base/QueryCommand.h"
 #include "korvane/config_base/QueryResponse.h"
 #include "korvane/config_base/StatusResponse.h"
+#include "korvane/config_base/Port.h"
+#include "korvane/config_base/CommunicationLayer.h"
