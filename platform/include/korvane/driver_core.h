@@ -7,3 +7,5 @@
 #include "korvane/driver_core/Debug.h"
 #include "korvane/driver_core/DriverFactory.h"
 #include "korvane/driver_core/OPropertySet.h"
+#include "korvane/driver_core/OStdException.h"
+#include "korvane/driver_core/TinyXml2Utility.h"
