@@ -1,0 +1,99 @@
+#include "TrvElement.h"
+
+#include <tinyxml2.h>
+
+OString TrvValueText(unsigned int value) { return OString::Formatted("%u", value); }
+
+OString TrvValueText(int value) { return OString::Formatted("%d", value); }
+
+OString TrvValueText(bool value) { return OString(value ? "true" : "false"); }
+
+OString TrvValueText(const OString& value) { return value; }
+
+OString TrvValueText(ContentIdNumber value) { return OString::Formatted("%08u", value.value); }
+
+OString TrvValueText(TrvXJustification value) {
+  switch (value) {
+    case TrvXJustification::Left: return OString("left");
+    case TrvXJustification::Right: return OString("right");
+    case TrvXJustification::Centre: return OString("centre");
+  }
+  return OString("invalid");
+}
+
+OString TrvValueText(TrvYJustification value) {
+  switch (value) {
+    case TrvYJustification::Top: return OString("top");
+    case TrvYJustification::Bottom: return OString("bottom");
+    case TrvYJustification::Middle: return OString("middle");
+  }
+  return OString("invalid");
+}
+
+tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
+                                              const OString& text) {
+  tinyxml2::XMLElement* element = document->NewElement(name.ToUtf8().c_str());
+  // An empty text still gets its text child, so the element prints as an open and a close tag.
+  element->InsertEndChild(document->NewText(text.ToUtf8().c_str()));
+  return element;
+}
+
+TrvFieldContainer::TrvFieldContainer(TrvElementContext context, const OString& elementName)
+    : context_(context), elementName_(elementName) {}
+
+TrvFieldContainer::~TrvFieldContainer() = default;
+
+void TrvFieldContainer::SetAttribute(const OString& name, const OString& value) {
+  bool matched = false;
+  for (const auto& pair : attributes_) {
+    if (pair->name.CompareNoCase(name) == 0) {
+      pair->value = value;
+      matched = true;
+    }
+  }
+  if (!matched) attributes_.push_back(std::make_shared<AttributePair>(AttributePair{name, value}));
+}
+
+tinyxml2::XMLElement* TrvFieldContainer::Serialize(tinyxml2::XMLDocument* document) {
+  tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
+  SerializeMembers(element, document);
+  return element;
+}
+
+void TrvFieldContainer::SerializeMembers(tinyxml2::XMLElement* element,
+                                         tinyxml2::XMLDocument* document) {
+  for (const auto& pair : attributes_)
+    element->SetAttribute(pair->name.ToUtf8().c_str(), pair->value.ToUtf8().c_str());
+  for (TrvElementBaseInterface* field : fields_) {
+    if (tinyxml2::XMLElement* child = field->Serialize(document)) element->InsertEndChild(child);
+  }
+}
+
+tinyxml2::XMLElement* TrvValueColor::Serialize(tinyxml2::XMLDocument* document) {
+  return SerializeText(document, OString("0x") + OString::Formatted("%08X", value_));
+}
+
+tinyxml2::XMLElement* TrvValueContentId::Serialize(tinyxml2::XMLDocument* document) {
+  return SerializeText(document, TrvValueText(value_));
+}
+
+void TrvOrderedChildren::Add(const TrvElementHandle& element, int zOrder) {
+  if (children_.empty()) sequence_ = 0;
+  // z-order in the high 32 bits, the signed insertion sequence below it; computed without
+  // signed overflow.
+  const std::uint64_t high = static_cast<std::uint64_t>(static_cast<std::int64_t>(zOrder)) << 32;
+  const std::uint64_t low =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(sequence_)));
+  const auto key = static_cast<std::int64_t>(high + low);
+  ++sequence_;
+  children_.emplace(key, element);
+}
+
+void TrvOrderedChildren::SerializeInto(tinyxml2::XMLElement* parent,
+                                       tinyxml2::XMLDocument* document) {
+  for (const auto& [key, element] : children_) {
+    if (!element) continue;
+    if (tinyxml2::XMLElement* child = element->Serialize(document)) parent->InsertEndChild(child);
+  }
+  children_.clear();
+}
