@@ -123,6 +123,7 @@ bool ProtocolInterface::ReadBytes(void* buffer, std::uint32_t size, std::uint32_
     std::uint32_t n = 0;
     Read(p, size, &n);
     if (read) *read = n;
+    if (n == 0 && CheckState(1) != 0) m_bStop = true;
     return n > 0;
   }
   const ULONGLONG start = GetTickCount64();

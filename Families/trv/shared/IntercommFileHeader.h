@@ -15,6 +15,10 @@ public:
       : ContentType(contentType), StorageLocation(storageLocation), FileName(fileName) {}
   virtual ~IntercommFileHeader() = default;
 
+  // Reads the header back from its XML text (length bytes, a terminating zero byte allowed).
+  // Text that does not start with "<?xml" or does not parse leaves every field empty or 0.
+  void ReadFromXml(const char* text, DWORD length);
+
   BYTE ContentType = 0;
   OString StorageLocation;
   OString FileName;

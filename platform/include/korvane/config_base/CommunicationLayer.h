@@ -68,7 +68,8 @@ protected:
   bool Read(void* buffer, std::uint32_t size, std::uint32_t* read);
   // timeoutMs > 0: polls every 10 ms of clock time until size bytes came (true), the time-out
   // passed (false; sets the timed-out flag) or CheckState(1) answered non-zero (false; sets the
-  // stop flag). timeoutMs = 0: takes what is there, true when *read > 0. Both flags are cleared at
+  // stop flag). timeoutMs = 0: takes what is there, true when *read > 0; when nothing came and
+  // CheckState(1) answers non-zero, the stop flag is set. Both flags are cleared at
   // the start of every call; *read counts the bytes stored either way.
   bool ReadBytes(void* buffer, std::uint32_t size, std::uint32_t* read, std::uint32_t timeoutMs);
   // Non-zero: stop at once (cancelled, or the connection is gone).
