@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include "korvane/driver_core/Utility.h"
+
 OString TrvValueText(unsigned int value) { return OString::Formatted("%u", value); }
 
 OString TrvValueText(int value) { return OString::Formatted("%d", value); }
@@ -70,7 +72,7 @@ void TrvFieldContainer::SerializeMembers(tinyxml2::XMLElement* element,
 }
 
 tinyxml2::XMLElement* TrvValueColor::Serialize(tinyxml2::XMLDocument* document) {
-  return SerializeText(document, OString("0x") + OString::Formatted("%08X", value_));
+  return SerializeText(document, OString("0x") + FormatHex(value_));
 }
 
 tinyxml2::XMLElement* TrvValueContentId::Serialize(tinyxml2::XMLDocument* document) {
