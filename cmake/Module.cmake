@@ -16,11 +16,22 @@ function(korvane_module)
   add_library(${M_NAME} SHARED ${stub})
   set_target_properties(${M_NAME} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${map})
+  # The cores go in whole (exports and static registrations live there). They are passed as
+  # archive files between --whole-archive and --no-whole-archive rather than with the
+  # WHOLE_ARCHIVE link feature, because cores also depend on each other (trv_print on
+  # trv_shared) and CMake refuses one library linked with two features.
+  # A core that has no sources yet (no target) is left out.
   set(core)
+  set(cores)
   foreach(lib ${M_CORE})
-    list(APPEND core "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    if(TARGET ${lib})
+      list(APPEND core "$<TARGET_FILE:${lib}>")
+      list(APPEND cores ${lib})
+    endif()
   endforeach()
-  target_link_libraries(${M_NAME} PRIVATE ${core} ${M_LINKS})
+  add_dependencies(${M_NAME} ${cores})
+  target_link_options(${M_NAME} PRIVATE "LINKER:--whole-archive" ${core} "LINKER:--no-whole-archive")
+  target_link_libraries(${M_NAME} PRIVATE ${cores} ${M_LINKS})
   target_link_options(${M_NAME} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
   set_property(TARGET ${M_NAME} PROPERTY KORVANE_EXPORTS "${M_EXPORTS}")
 endfunction()
