@@ -1,0 +1,17 @@
+// The TRV fault numbers the framework knows, each with the status code reported for it. The map
+// lives from module load to unload; outside that time it is absent and every lookup fails.
+#pragma once
+#include <map>
+
+#include "korvane/win32.h"
+
+class FaultStatusMap {
+public:
+  static void Build();  // idempotent
+  static void Free();
+  static bool IsBuilt();
+  // The map itself, or null while it is not built.
+  static const std::map<WORD, DWORD>* Get();
+  // True, with code set, when fault is in the map.
+  static bool Lookup(WORD fault, DWORD& code);
+};

@@ -1,0 +1,165 @@
+#include "korvane/config_base/PortMonitor.h"
+
+#include <string>
+
+#include "korvane/driver_core/DriverFactory.h"
+#include "korvane/driver_core/OStdException.h"
+
+namespace korvane {
+
+// The port the family's objects talk through: the printer's port, plus a deadline after which
+// it reports "stop", so a bounded batch ends inside its time-out even mid-wait.
+class PortMonitor::GuardedPort : public IPort {
+public:
+  explicit GuardedPort(IPort* inner) : inner_(inner) {
+    SetCancelProvider([this](unsigned long what) -> unsigned long {
+      if (!inner_) return 1;
+      if (unsigned long state = inner_->CheckState(what)) return state;
+      if (deadline_ != 0 && GetTickCount64() >= deadline_) {
+        expired_ = true;
+        return 1;
+      }
+      return 0;
+    });
+  }
+
+  bool Write(const void* data, std::uint32_t size, std::uint32_t* written) override {
+    if (written) *written = 0;
+    return inner_ && inner_->Write(data, size, written);
+  }
+  std::uint32_t Read(void* buffer, std::uint32_t size) override { return inner_ ? inner_->Read(buffer, size) : 0; }
+  bool IsOpen() const override { return inner_ && inner_->IsOpen(); }
+
+  void SetDeadline(ULONGLONG at) {
+    deadline_ = at;
+    expired_ = false;
+  }
+  bool Expired() {
+    if (deadline_ != 0 && GetTickCount64() >= deadline_) expired_ = true;
+    return expired_;
+  }
+  bool Cancelled(unsigned long what) { return !inner_ || inner_->CheckState(what) != 0; }
+
+private:
+  IPort* inner_;
+  ULONGLONG deadline_ = 0;
+  bool expired_ = false;
+};
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T> Make(const std::string& key) {
+  return std::unique_ptr<T>(static_cast<T*>(DriverFactory::Create(key.c_str())));
+}
+
+}  // namespace
+
+PortMonitor::PortMonitor(const PrinterInfo& info, IPort* port)
+    : info_(info), port_(std::make_unique<GuardedPort>(port)) {
+  const std::string prefix = "CONFIG_" + info_.Family.Narrow() + ":";
+  protocol_ = Make<CommunicationLayer::ProtocolInterface>(prefix + "ProtocolInterface");
+  communication_ = Make<CommunicationLayer::CommunicationInterface>(prefix + "CommunicationInterface");
+  if (!protocol_ || !communication_) {
+    error_ = OString("no ") + OString(prefix + (protocol_ ? "CommunicationInterface" : "ProtocolInterface")) +
+             " is registered";
+    protocol_.reset();
+    communication_.reset();
+    return;
+  }
+  protocol_->AttachPort(port_.get());
+  protocol_->Initialize(info_);
+  communication_->Initialize(info_);
+}
+
+PortMonitor::~PortMonitor() {
+  // The objects may refer to the port while they go.
+  protocol_.reset();
+  communication_.reset();
+}
+
+bool PortMonitor::ExchangeStatus(CommunicationLayer::StatusResponse& status, StatusExchange* detail) {
+  StatusExchange local;
+  StatusExchange& x = detail ? *detail : local;
+  x = StatusExchange();
+  failure_.Empty();
+  if (!IsReady()) {
+    failure_ = error_;
+    return false;
+  }
+
+  CommunicationLayer::QueryCommand query;
+  communication_->BuildStatusQuery(query);
+  protocol_->OnPreStatus();
+  try {
+    std::uint32_t written = 0;
+    x.sent = protocol_->Send(query.GetData(), query.GetLength(), &written);
+    std::vector<BYTE> buffer(kReceiveBufferSize);
+    // A call that brings bytes may answer false when more are waiting than fit; the bytes it
+    // brought are kept and the next call takes the rest. A call without bytes ends the exchange.
+    while (x.reply.GetLength() < static_cast<long>(kMaxStatusReply)) {
+      std::uint32_t read = 0;
+      protocol_->Receive(buffer.data(), kReceiveBufferSize, &read);
+      if (read > kReceiveBufferSize) read = kReceiveBufferSize;
+      if (read == 0) break;
+      x.reply.Append(buffer.data(), read);
+    }
+  } catch (const OStdException& e) {
+    failure_ = e.GetMessage();
+  }
+  protocol_->OnPostStatus();
+  x.consumed = communication_->ParseStatusReply(query, x.reply, status);
+  if (failure_.IsEmpty() && !x.sent) failure_ = "the status query could not be sent";
+  if (failure_.IsEmpty() && x.reply.GetLength() == 0) failure_ = "no reply";
+  return failure_.IsEmpty();
+}
+
+bool PortMonitor::RunQueries(const std::vector<Request>& requests, DWORD timeoutMs, std::vector<Reply>& replies) {
+  replies.clear();
+  failure_.Empty();
+  if (!IsReady()) {
+    failure_ = error_;
+    return false;
+  }
+  port_->SetDeadline(GetTickCount64() + timeoutMs);
+  bool stopped = false;
+  protocol_->OnPreQuery();
+  std::vector<BYTE> buffer(kReceiveBufferSize);
+  OString thrown;
+  try {
+    for (const Request& r : requests) {
+      if (port_->Expired() || port_->Cancelled(1)) {
+        stopped = true;
+        break;
+      }
+      std::uint32_t written = 0;
+      protocol_->Send(r.bytes.data(), static_cast<std::uint32_t>(r.bytes.size()), &written);
+      protocol_->OnQueryCommandSent();
+      if (r.writeOnly) continue;
+      std::uint32_t read = 0;
+      if (protocol_->Receive(buffer.data(), kReceiveBufferSize, &read) && read > 0) {
+        if (read > kReceiveBufferSize) read = kReceiveBufferSize;
+        replies.push_back(Reply{r.name, std::vector<BYTE>(buffer.begin(), buffer.begin() + read)});
+      }
+    }
+  } catch (const OStdException& e) {
+    thrown = e.GetMessage();
+  }
+  protocol_->OnPostQuery();
+  const bool expired = port_->Expired();
+  const bool cancelled = port_->Cancelled(1);
+  port_->SetDeadline(0);
+  if (!thrown.IsEmpty())
+    failure_ = thrown;
+  else if (expired)
+    failure_ = OString::Formatted("no reply within %u ms", static_cast<unsigned>(timeoutMs));
+  else if (!port_->IsOpen())
+    failure_ = "the connection was closed";
+  else if (cancelled || stopped)
+    failure_ = "cancelled";
+  else if (replies.empty())
+    failure_ = "no reply";
+  return failure_.IsEmpty();
+}
+
+}  // namespace korvane
