@@ -1,0 +1,100 @@
+#include "korvane/print_base/prtfield_barcode.h"
+#include "korvane/print_base/prtfield_image.h"
+#include "korvane/print_base/prtfield_text.h"
+
+prtfield_text::prtfield_text(const TextData& d, FieldCollection* collection)
+    : prtfield(collection),
+      m_X(d.x),
+      m_Y(d.y),
+      m_Width(d.width),
+      m_Height(d.height),
+      m_Rotation(d.rotation),
+      m_FontSize(d.fontSize),
+      m_WidthFactor(d.widthFactor),
+      m_FontHeight(d.fontHeight),
+      m_FontWidth(d.fontWidth),
+      m_CharWidth(d.charWidth),
+      m_Italic(d.italic),
+      m_Inverse(d.inverse),
+      m_FixedPitch(d.fixedPitch),
+      m_Serialized(d.serialized),
+      m_Bold(d.bold),
+      m_Underline(d.underline),
+      m_Strikeout(d.strikeout),
+      m_SerialStep(d.serialStep),
+      m_Text(d.text),
+      m_FaceName(d.faceName),
+      m_FontSelect(d.fontSelect),
+      m_FileID(d.fileId),
+      m_FieldDataSpec(d.fieldData) {}
+
+prtfield_text::~prtfield_text() = default;
+
+prtfield_image::~prtfield_image() = default;
+
+prtfield_barcode::prtfield_barcode(const BarcodeData1D& d, FieldCollection* collection)
+    : prtfield(collection),
+      m_Is2D(false),
+      m_Barcode1D(d.barcode),
+      m_Barcode2D(),
+      m_X(d.barcode.x),
+      m_Y(d.barcode.y),
+      m_Width(d.width),
+      m_Height(d.height),
+      m_Rotation(d.barcode.rotation),
+      m_NarrowBar(d.narrowBar),
+      m_WideBar(d.wideBar),
+      m_NarrowSpace(d.narrowSpace),
+      m_WideSpace(d.wideSpace),
+      m_HRVisible(d.hrVisible),
+      m_HRAbove(d.hrAbove),
+      m_Code128Mode(d.code128Mode),
+      m_Code128UccEan(d.code128UccEan),
+      m_DataMatrixRows(0),
+      m_DataMatrixColumns(0),
+      m_DataMatrixEcc(0),
+      m_CompositeType(0),
+      m_CompositePrimaryLen(0),
+      m_CompositeSecondaryLen(0),
+      m_Text(d.text),
+      m_FieldDataSpec(d.fieldData) {}
+
+// A 2D symbol has square modules: its bars and spaces are all one module wide.
+prtfield_barcode::prtfield_barcode(const BarcodeData2D& d, FieldCollection* collection)
+    : prtfield(collection),
+      m_Is2D(true),
+      m_Barcode1D(),
+      m_Barcode2D(d.barcode),
+      m_X(d.barcode.x),
+      m_Y(d.barcode.y),
+      m_Width(d.width),
+      m_Height(d.height),
+      m_Rotation(d.barcode.rotation),
+      m_NarrowBar(d.moduleSize),
+      m_WideBar(d.moduleSize),
+      m_NarrowSpace(d.moduleSize),
+      m_WideSpace(d.moduleSize),
+      m_HRVisible(d.hrVisible),
+      m_HRAbove(d.hrAbove),
+      m_Code128Mode(0),
+      m_Code128UccEan(false),
+      m_DataMatrixRows(d.dataMatrixRows),
+      m_DataMatrixColumns(d.dataMatrixColumns),
+      m_DataMatrixEcc(d.dataMatrixEcc),
+      m_CompositeType(d.compositeType),
+      m_CompositePrimaryLen(d.compositePrimaryLen),
+      m_CompositeSecondaryLen(d.compositeSecondaryLen),
+      m_Text(d.text),
+      m_FieldDataSpec(d.fieldData) {}
+
+prtfield_barcode::~prtfield_barcode() = default;
+
+void prtfield_barcode::reserved02() {}
+void prtfield_barcode::reserved03() {}
+void prtfield_barcode::reserved04() {}
+void prtfield_barcode::reserved05() {}
+void prtfield_barcode::reserved06() {}
+void prtfield_barcode::reserved07() {}
+void prtfield_barcode::reserved08() {}
+LONG prtfield_barcode::GetY() const { return m_Y; }
+LONG prtfield_barcode::GetHeight() const { return m_Height; }
