@@ -1,5 +1,7 @@
 #include "korvane/driver_core/Measurement.h"
 
+#include "korvane/driver_core/Utility.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,30 +15,21 @@ long Measurement::MM10() const {
 }
 
 namespace {
-// printf in the C locale: the "C" locale is never changed by this library, and snprintf with
-// "%.*f" would follow the process locale, so the number is built by hand.
-std::string FixedText(double value, int decimals) {
-  bool negative = value < 0;
-  double scale = std::pow(10.0, decimals);
-  long long scaled = std::llround(std::fabs(value) * scale);
-  long long whole = scaled / static_cast<long long>(scale);
-  long long frac = scaled % static_cast<long long>(scale);
-  std::string s = (negative && scaled != 0 ? "-" : "") + std::to_string(whole);
-  if (decimals > 0) {
-    std::string f = std::to_string(frac);
-    s += "." + std::string(static_cast<std::size_t>(decimals) - f.size(), '0') + f;
-  }
-  return s;
+// Hundredths as "w.ff", built by hand so the process locale never changes the separator.
+std::string Hundredths(long value) {
+  unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::string frac = std::to_string(magnitude % 100);
+  return (value < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + std::string(2 - frac.size(), '0') + frac;
 }
 }  // namespace
 
 OString Measurement::Text(const OString& templ) const {
   std::string t = templ.Narrow();
   if (t.size() >= 2 && t.compare(t.size() - 2, 2, "in") == 0)
-    return OString(FixedText(microns_ / 25400.0, 2) + " in");
+    return OString(Hundredths(MathUtility::MulDivS(microns_, 100, 25400)) + " in");
   if (t.size() >= 2 && t.compare(t.size() - 2, 2, "um") == 0)
     return OString(std::to_string(microns_) + " um");
-  return OString(FixedText(microns_ / 1000.0, 2) + " mm");
+  return OString(Hundredths(MathUtility::MulDivS(microns_, 1, 10)) + " mm");
 }
 
 bool Measurement::Parse(const OString& text, Measurement& out) {

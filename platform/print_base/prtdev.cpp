@@ -8,7 +8,7 @@ prtdev::~prtdev() {
   // The derived device (and the stream it embeds) is gone by now: only base-owned data is freed.
   delete m_pFieldCollection;
   m_pFieldCollection = nullptr;
-  FreeConfig();
+  ReleaseConfigRecord();
   delete m_pConfigDependencies;
   m_pConfigDependencies = nullptr;
 }
@@ -98,12 +98,12 @@ void prtdev::SetConfig(const prtconfig* copyFrom) {
     fromDeps = copy != nullptr;
   }
   if (!copy) copy = new prtconfig(*copyFrom);
-  FreeConfig();
+  ReleaseConfigRecord();
   m_pConfig = copy;
   m_ConfigFromDeps = fromDeps;
 }
 
-void prtdev::FreeConfig() {
+void prtdev::ReleaseConfigRecord() {
   if (!m_pConfig) return;
   if (m_ConfigFromDeps) {
     if (m_pConfigDependencies && m_pConfigDependencies->FreeExtConfig) m_pConfigDependencies->FreeExtConfig(m_pConfig);

@@ -148,7 +148,7 @@ public:
   void* m_pStreamContext = nullptr;  // cleared when a module installs its own stream
 
 private:
-  void FreeConfig();
+  void ReleaseConfigRecord();
 
   prtconfig* m_pConfig = nullptr;
   bool m_ConfigFromDeps = false;
