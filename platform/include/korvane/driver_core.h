@@ -19,3 +19,5 @@
 #include "korvane/driver_core/PrinterModel.h"
 #include "korvane/driver_core/prtconfig.h"
 #include "korvane/driver_core/prtstream.h"
+#include "korvane/driver_core/DownloadedFontManager.h"
+#include "korvane/driver_core/OResolution.h"

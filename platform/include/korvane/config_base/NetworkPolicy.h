@@ -1,0 +1,12 @@
+// How the printer is connected: its port type ("TCP/IP" for a network printer, "USB", "FILE" ...).
+#pragma once
+#include "korvane/driver_core/OString.h"
+
+class NetworkPolicy {
+public:
+  OString GetPortType() const { return portType_; }
+  void SetPortType(const OString& type) { portType_ = type; }
+
+private:
+  OString portType_;
+};
