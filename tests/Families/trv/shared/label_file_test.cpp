@@ -158,6 +158,7 @@ TEST(TrvCommands, SelectAndPreSelectBytes) {
   EXPECT_TRUE(MatchesGolden(HexDump(select), "select_ABC.hex"));
   const Bytes preselect = capture.Unit([](extstream& s) { s.SendPreSelectCommand(); });
   EXPECT_EQ(preselect, (Bytes{0x07, 0x00, 0x04, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_TRUE(MatchesGolden(HexDump(preselect), "preselect.hex"));
 }
 
 TEST(TrvImageFile, UnitCarriesTheBytesAndAnEmptyBufferWritesNothing) {
