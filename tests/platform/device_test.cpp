@@ -155,6 +155,55 @@ TEST(JobRunner, DrivesTheDeviceInTheFrameworkOrder) {
   EXPECT_EQ(sink.endJobs, 1);
 }
 
+namespace {
+class StockModel : public PrinterModel {
+public:
+  Stock* CreatePrinterSpecificStock(const OString& name) const override {
+    OString section = OString("~Stock:") + name;
+    if (!HasProperty(section, "Resolution.RasterName")) return nullptr;
+    auto* s = new Stock();
+    SFORM form;
+    form.X = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X", Measurement()).Microns());
+    form.Y = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y", Measurement()).Microns());
+    s->SetName(name);
+    s->SetFormW(form);
+    s->SetXResolution(GetPropertyInt(section, "Resolution.X", 0));
+    s->SetYResolution(GetPropertyInt(section, "Resolution.Y", 0));
+    s->SetRasterName(GetPropertyString(section, "Resolution.RasterName", ""));
+    return s;
+  }
+};
+}  // namespace
+
+TEST(prtdev, StockMetricsFollowTheJobStockOrTheCurrentOne) {
+  PrinterInfo info;
+  ASSERT_TRUE(PrinterInfo::LoadFromText("[Printer]\nFamily=TST\nStocks=A,B\nCurrentStock=B\n"
+                                        "[~Stock:A]\nForm.X=50.8 mm\nForm.Y=2.54 mm\nResolution.X=100\n"
+                                        "Resolution.Y=100\nResolution.RasterName=1L07HQ0100\n"
+                                        "[~Stock:B]\nForm.X=25.4 mm\nForm.Y=5.08 mm\nResolution.X=200\n"
+                                        "Resolution.Y=100\nResolution.RasterName=1L16HQ0254\n",
+                                        info));
+  StockModel model;
+  model.InitializeFromInfo(info, 1);
+  LoggingDevice device(&model);
+  EXPECT_EQ(device.GetStockMetrics().GetRasterName(), OString("1L16HQ0254"));  // the current stock
+  device.AttachStream();
+  EXPECT_EQ(device.stream.GetPageWidth(), 200);
+  EXPECT_EQ(device.stream.GetPageHeight(), 20);
+  EXPECT_EQ(device.stream.GetXResolution(), 200);
+
+  JobDescription job;
+  job.stockName = "A";
+  JobRunner::Run(device, job);
+  EXPECT_EQ(device.GetStockMetrics().GetStockName(), OString("A"));
+  EXPECT_EQ(device.stream.GetPageWidth(), 200);
+  EXPECT_EQ(device.stream.GetPageHeight(), 10);
+
+  device.SetStockName("Missing");  // no such stock: empty metrics
+  EXPECT_TRUE(device.GetStockMetrics().GetRasterName().IsEmpty());
+  EXPECT_EQ(device.stream.GetPageWidth(), 0);
+}
+
 TEST(prtdev, BaseSlotsKeepTheFrameworkBehaviour) {
   LoggingDevice device(nullptr);
   VectorUnitSink sink;

@@ -153,3 +153,12 @@ TEST(PrinterModel, StocksAndFontsComeFromTheModelFile) {
   EXPECT_EQ(fonts.GetFontFromPFMName("f2").GetFontSelect(), OString("2,7"));
   EXPECT_TRUE(fonts.GetFontFromPFMName("F9").GetFaceName().IsEmpty());
 }
+
+TEST(PrinterInfo, ReadsWindowsLineEndsAndByteOrderMark) {
+  PrinterInfo info;
+  OString error;
+  ASSERT_TRUE(PrinterInfo::LoadFromText("\xEF\xBB\xBF[Printer]\r\nFamily=TRV\r\nModel=Caf\xC3\xA9\r\n# note\r\n", info, &error))
+      << error;
+  EXPECT_EQ(info.Family, OString("TRV"));
+  EXPECT_EQ(info.ModelName, OString(u"Caf\u00E9"));  // the file is UTF-8
+}
