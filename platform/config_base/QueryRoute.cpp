@@ -4,6 +4,10 @@
 #include <memory>
 #include <mutex>
 
+#include "korvane/config_base/Printers.h"
+#include "korvane/config_base/SpoolerInterface_UI.h"
+#include "korvane/config_base/prtui.h"
+
 namespace korvane {
 
 HANDLE QuerySession::QueryStart(const OString&) {
@@ -70,6 +74,18 @@ std::map<OString, std::unique_ptr<QuerySession>>& Routes() {
   static std::map<OString, std::unique_ptr<QuerySession>> routes;
   return routes;
 }
+
+// A user-interface object's stream finds its printer's route when the stream is initialised with
+// the object's spooler interface: spooler interface, object, printer handle, printer name.
+struct ResolverInstaller {
+  ResolverInstaller() {
+    prtstream::SetQuerySinkResolver([](SpoolerInterface_UI* spooler) -> IQuerySink* {
+      prtui* ui = spooler ? spooler->GetPrtUi() : nullptr;
+      const PrinterInfo* info = ui ? config::FindPrinter(ui->GetPrinter()) : nullptr;
+      return info ? QueryRoute::Find(info->PrinterName) : nullptr;
+    });
+  }
+} g_resolverInstaller;
 
 }  // namespace
 

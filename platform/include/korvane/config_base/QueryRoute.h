@@ -51,6 +51,9 @@ private:
   std::vector<Execution> executions_;
 };
 
+// The stream of a user-interface object reaches its printer's session when it is initialised with
+// the object's spooler interface (the printer found by the object's handle, then by name). Attach
+// the route before the object is made, and detach it only after the object is gone.
 class QueryRoute {
 public:
   // Routes the printer's queries through monitor (replacing an earlier route); answers the
