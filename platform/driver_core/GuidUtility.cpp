@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <random>
 
@@ -12,8 +13,10 @@ std::mutex& GuidMutex() {
   return m;
 }
 
-GuidUtility::Source& InstalledSource() {
-  static GuidUtility::Source s;
+// Held through a shared handle, so a source with state keeps it between calls and can be
+// called outside the lock.
+std::shared_ptr<GuidUtility::Source>& InstalledSource() {
+  static std::shared_ptr<GuidUtility::Source> s;
   return s;
 }
 
@@ -39,18 +42,18 @@ OString RandomGuid() {
 }  // namespace
 
 OString GuidUtility::CreateGuid() {
-  Source source;
+  std::shared_ptr<Source> source;
   {
     std::lock_guard<std::mutex> lock(GuidMutex());
     source = InstalledSource();
     if (!source) return RandomGuid();
   }
-  return source();
+  return (*source)();
 }
 
 GuidUtility::Source GuidUtility::SetSource(Source source) {
   std::lock_guard<std::mutex> lock(GuidMutex());
-  Source old = std::move(InstalledSource());
-  InstalledSource() = std::move(source);
-  return old;
+  std::shared_ptr<Source> old = std::move(InstalledSource());
+  InstalledSource() = source ? std::make_shared<Source>(std::move(source)) : nullptr;
+  return old ? *old : Source();
 }
