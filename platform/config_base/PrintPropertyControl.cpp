@@ -48,6 +48,14 @@ int PrintPropertyOptionList::Find(int value) const {
   return -1;
 }
 
+PrintPropertyControl_Radio::~PrintPropertyControl_Radio() = default;
+PrintPropertyControl_DropList::~PrintPropertyControl_DropList() = default;
+PrintPropertyControl_CheckBox::~PrintPropertyControl_CheckBox() = default;
+PrintPropertyControl_Range::~PrintPropertyControl_Range() = default;
+PrintPropertyControl_DecimalRange::~PrintPropertyControl_DecimalRange() = default;
+PrintPropertyControl_MeasurementBox::~PrintPropertyControl_MeasurementBox() = default;
+PrintPropertyControlGroup::~PrintPropertyControlGroup() = default;
+
 void PrintPropertyControl_Options::Initialize() {
   options_.Clear();
   PrintPropertyControl::Initialize();

@@ -1,5 +1,7 @@
 #include "korvane/config_base/SpoolerInterface_UI.h"
 
+SpoolerInterface_UI::~SpoolerInterface_UI() = default;
+
 bool SpoolerInterface_UI::StartJob(const OString&) {
   if (jobOpen_) return false;
   jobOpen_ = true;

@@ -11,6 +11,9 @@
 #include "korvane/driver_core/OString.h"
 #include "korvane/win32.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtui;
 
 constexpr int ContextManager_UnknownHandle = -1;
@@ -59,3 +62,5 @@ public:
   int ExecuteCommandScript(HANDLE context, const BYTE* script, DWORD length, BYTE** output,
                            DWORD* outputLength, DWORD value);
 };
+
+#pragma GCC visibility pop

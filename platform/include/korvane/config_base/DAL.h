@@ -4,6 +4,9 @@
 #pragma once
 #include "korvane/win32.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtui;
 
 // Which groups of settings an export, import or reset covers.
@@ -27,3 +30,5 @@ void _DAL_Settings_Save(prtui* ui);
 void _DAL_Settings_Export(prtui* ui, LPCWSTR path, SDSettingsFilter filter);
 void _DAL_Settings_Import(prtui* ui, LPCWSTR path, SDSettingsFilter filter);
 void _DAL_Settings_Reset(prtui* ui, SDSettingsFilter filter);
+
+#pragma GCC visibility pop

@@ -6,6 +6,9 @@
 
 #include "korvane/win32.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 namespace korvane::config {
 
 struct JournalEntry {
@@ -33,3 +36,5 @@ public:
 };
 
 }  // namespace korvane::config
+
+#pragma GCC visibility pop

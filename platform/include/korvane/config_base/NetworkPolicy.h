@@ -2,6 +2,9 @@
 #pragma once
 #include "korvane/driver_core/OString.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class NetworkPolicy {
 public:
   OString GetPortType() const { return portType_; }
@@ -10,3 +13,5 @@ public:
 private:
   OString portType_;
 };
+
+#pragma GCC visibility pop

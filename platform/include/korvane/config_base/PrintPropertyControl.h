@@ -9,6 +9,9 @@
 #include "korvane/driver_core/OString.h"
 #include "korvane/win32.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtui;
 class prtconfig;
 class PrinterModel;
@@ -173,11 +176,19 @@ private:
   int selected_ = 0;
 };
 
-class PrintPropertyControl_Radio : public PrintPropertyControl_Options {};
-class PrintPropertyControl_DropList : public PrintPropertyControl_Options {};
+class PrintPropertyControl_Radio : public PrintPropertyControl_Options {
+public:
+  ~PrintPropertyControl_Radio() override;
+};
+
+class PrintPropertyControl_DropList : public PrintPropertyControl_Options {
+public:
+  ~PrintPropertyControl_DropList() override;
+};
 
 class PrintPropertyControl_CheckBox : public PrintPropertyControl {
 public:
+  ~PrintPropertyControl_CheckBox() override;
   bool IsChecked() const { return m_checked; }
   void SetChecked(bool checked) { m_checked = checked; }
   bool m_checked = false;
@@ -185,16 +196,19 @@ public:
 
 class PrintPropertyControl_Range : public PrintPropertyControl {
 public:
+  ~PrintPropertyControl_Range() override;
   Korvane::PrintTicketLib::PrintTicketRange_Base<int> m_range;
 };
 
 class PrintPropertyControl_DecimalRange : public PrintPropertyControl {
 public:
+  ~PrintPropertyControl_DecimalRange() override;
   Korvane::PrintTicketLib::PrintTicketRange_Base<double> m_range;
 };
 
 class PrintPropertyControl_MeasurementBox : public PrintPropertyControl {
 public:
+  ~PrintPropertyControl_MeasurementBox() override;
   Korvane::PrintTicketLib::PrintTicketMeasurement m_measurement;
 };
 
@@ -215,7 +229,7 @@ private:
 // The controls of one configuration; commits can be switched off for the whole group.
 class PrintPropertyControlGroup {
 public:
-  virtual ~PrintPropertyControlGroup() = default;
+  virtual ~PrintPropertyControlGroup();
   void DisableCommits() { ++disabled_; }
   void EnableCommits() {
     if (disabled_ > 0) --disabled_;
@@ -285,3 +299,5 @@ public:
     return true;
   }
 };
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/config_base/UControls.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class PrintTicketDialogPage {
 public:
   // Radio group: checks the button whose data is the selected option.
@@ -39,3 +42,5 @@ private:
   int commits_ = 0;
   int skipped_ = 0;
 };
+
+#pragma GCC visibility pop

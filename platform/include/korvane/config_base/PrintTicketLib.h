@@ -8,6 +8,9 @@
 
 #include "korvane/driver_core/OString.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
@@ -169,3 +172,5 @@ private:
 };
 
 }  // namespace Korvane::PrintTicketLib
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/win32.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 namespace korvane::config {
 
 // Adds a printer (its name is info.PrinterName) and answers its handle.
@@ -17,3 +20,5 @@ OString GetPrinterPortType(HANDLE printer);
 HANDLE FindPrinterByName(const OString& name);
 
 }  // namespace korvane::config
+
+#pragma GCC visibility pop

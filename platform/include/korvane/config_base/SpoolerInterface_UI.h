@@ -4,12 +4,15 @@
 #pragma once
 #include "korvane/driver_core/OString.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtui;
 
 class SpoolerInterface_UI {
 public:
   explicit SpoolerInterface_UI(prtui* ui) : ui_(ui) {}
-  virtual ~SpoolerInterface_UI() = default;
+  virtual ~SpoolerInterface_UI();
   SpoolerInterface_UI(const SpoolerInterface_UI&) = delete;
   SpoolerInterface_UI& operator=(const SpoolerInterface_UI&) = delete;
 
@@ -30,3 +33,5 @@ private:
   bool jobOpen_ = false;
   bool pageOpen_ = false;
 };
+
+#pragma GCC visibility pop

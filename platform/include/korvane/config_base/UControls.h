@@ -5,6 +5,9 @@
 
 #include "korvane/config_base/Window.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtpage;
 
 class UControl {
@@ -221,3 +224,5 @@ public:
   static HMENU GetMenu(const OString& key);
   static void SetMenu(const OString& key, const FakeMenu& menu);
 };
+
+#pragma GCC visibility pop

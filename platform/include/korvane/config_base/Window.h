@@ -9,6 +9,9 @@
 #include "korvane/driver_core/OString.h"
 #include "korvane/win32.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtui;
 class prtpage;
 
@@ -142,3 +145,5 @@ void ClearMessageBoxes();
 }  // namespace korvane::ui
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+#pragma GCC visibility pop

@@ -8,6 +8,9 @@
 #include "korvane/config_base/Window.h"
 #include "korvane/driver_core/OString.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtui;
 class prtconfig;
 class PrinterModel;
@@ -145,3 +148,5 @@ private:
   OString title_;
   std::vector<PageEntry> pages_;
 };
+
+#pragma GCC visibility pop

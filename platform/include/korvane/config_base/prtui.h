@@ -14,6 +14,9 @@
 #include "korvane/driver_core/OString.h"
 #include "korvane/driver_core/Stock.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class prtpage;
 class prtconfig;
 class prtstream;
@@ -161,3 +164,5 @@ private:
   std::vector<PageEntry> pages_;
   std::map<OString, void*> userData_;
 };
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 
 #include "korvane/driver_core/OString.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class PrinterModel;
 
 class DownloadedFontManager {
@@ -28,3 +31,5 @@ private:
   bool loaded_ = false;
   int loads_ = 0;
 };
+
+#pragma GCC visibility pop

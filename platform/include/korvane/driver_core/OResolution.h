@@ -5,6 +5,9 @@
 
 #include "korvane/driver_core/OString.h"
 
+// Framework classes are shared by every module in the process.
+#pragma GCC visibility push(default)
+
 class OResolution {
 public:
   explicit OResolution(long hundredthsDpi = 0) : value_(hundredthsDpi) {}
@@ -25,3 +28,5 @@ public:
 private:
   long value_;
 };
+
+#pragma GCC visibility pop
