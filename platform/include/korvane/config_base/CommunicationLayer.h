@@ -8,7 +8,7 @@
 
 #include "korvane/win32.h"
 
-class PrinterInfo;
+struct PrinterInfo;
 struct MONITOR_INTERFACE;   // the port monitor's table, opaque to the modules
 struct PROTOCOL_INTERFACE;  // the protocol side's table, opaque to the modules
 

@@ -1,0 +1,280 @@
+// printer-emulator: serves the emulated TRV printer on a loopback TCP port, one connection at a
+// time. The label store lives as long as the process; with --store-dir every stored file is
+// mirrored into that directory, and on exit (SIGINT, SIGTERM) the store is listed on stdout.
+//
+//   printer-emulator [--port N] [--store-dir DIR] [--silent] [--fault SPEC]... [--quiet]
+//
+// --port 0 (the default) picks a free port; the first line on stdout is "listening on HOST:PORT".
+// Each request is logged on stderr. A fault applies to the next request (of COMMAND, when given):
+//   noreply | late=MS | slow=MS | general=CODE | wrongnumber | wrongcommand | short=N | close
+// each optionally followed by @COMMAND (decimal), e.g. --fault close@1023.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TrvEngine.h"
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+std::uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+[[noreturn]] void Usage(const std::string& problem) {
+  std::fprintf(stderr, "printer-emulator: %s\n", problem.c_str());
+  std::fprintf(stderr,
+               "usage: printer-emulator [--port N] [--store-dir DIR] [--silent] [--fault SPEC]... [--quiet]\n");
+  std::exit(2);
+}
+
+bool ParseNumber(const std::string& text, unsigned long max, unsigned long& out) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned long>(c - '0');
+  }
+  if (v > max) return false;
+  out = v;
+  return true;
+}
+
+emu::TrvFault ParseFault(const std::string& spec) {
+  std::string body = spec;
+  emu::TrvFault fault;
+  const auto at = body.find('@');
+  if (at != std::string::npos) {
+    unsigned long command = 0;
+    if (!ParseNumber(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + spec + "'");
+    fault.command = static_cast<std::uint16_t>(command);
+    body = body.substr(0, at);
+  }
+  std::string kind = body;
+  unsigned long arg = 0;
+  const auto eq = body.find('=');
+  if (eq != std::string::npos) {
+    kind = body.substr(0, eq);
+    if (!ParseNumber(body.substr(eq + 1), 600000, arg)) Usage("bad value in fault '" + spec + "'");
+  }
+  using K = emu::TrvFault;
+  if (kind == "noreply") fault.kind = K::NoReply;
+  else if (kind == "late") fault.kind = K::LateHeader, fault.delayMs = static_cast<std::uint32_t>(arg);
+  else if (kind == "slow") fault.kind = K::SlowPayload, fault.delayMs = static_cast<std::uint32_t>(arg), fault.pieceSize = 1;
+  else if (kind == "general") fault.kind = K::GeneralResponse, fault.code = static_cast<std::uint8_t>(arg & 0xFF);
+  else if (kind == "wrongnumber") fault.kind = K::WrongNumber;
+  else if (kind == "wrongcommand") fault.kind = K::WrongCommand;
+  else if (kind == "short") fault.kind = K::ShortReply, fault.pieceSize = static_cast<std::uint32_t>(arg);
+  else if (kind == "close") fault.kind = K::Close;
+  else Usage("unknown fault '" + spec + "'");
+  return fault;
+}
+
+// Writes a file whole or not at all.
+void WriteFileAtomically(const std::filesystem::path& path, const emu::Bytes& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path tmp = path.string() + ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "printer-emulator: cannot write %s\n", tmp.string().c_str());
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::fprintf(stderr, "printer-emulator: cannot write %s: %s\n", path.string().c_str(), ec.message().c_str());
+}
+
+struct Outgoing {
+  emu::Bytes bytes;
+  std::uint64_t dueMs;
+  bool close;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  unsigned long port = 0;
+  std::string storeDir;
+  bool silent = false;
+  bool quiet = false;
+  std::vector<emu::TrvFault> faults;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--port") {
+      if (!ParseNumber(value(), 65535, port)) Usage("bad port");
+    } else if (a == "--store-dir") {
+      storeDir = value();
+    } else if (a == "--silent") {
+      silent = true;
+    } else if (a == "--quiet") {
+      quiet = true;
+    } else if (a == "--fault") {
+      faults.push_back(ParseFault(value()));
+    } else {
+      Usage("unknown argument " + a);
+    }
+  }
+
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listener, 8) != 0) {
+    std::fprintf(stderr, "printer-emulator: cannot listen on 127.0.0.1:%lu: %s\n", port, std::strerror(errno));
+    return 1;
+  }
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::printf("listening on 127.0.0.1:%u\n", ntohs(addr.sin_port));
+  std::fflush(stdout);
+
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  emu::TrvEngine engine;
+  engine.SetSilent(silent);
+  for (const auto& f : faults) engine.InjectFault(f);
+  std::deque<Outgoing> outgoing;
+  engine.SetSink([&](const emu::Bytes& bytes, std::uint64_t dueMs, bool close) {
+    // Keep the queue in due order; equal times keep their order.
+    Outgoing o{bytes, dueMs, close};
+    auto it = std::upper_bound(outgoing.begin(), outgoing.end(), dueMs,
+                               [](std::uint64_t due, const Outgoing& x) { return due < x.dueMs; });
+    outgoing.insert(it, std::move(o));
+  });
+  std::string lastSelected;
+  engine.SetLogger([&](const emu::TrvRequest& r, const std::string& what) {
+    if (!quiet) {
+      std::fprintf(stderr, "printer-emulator: request %u/%u #%u, %zu payload bytes: %s\n", r.type, r.command, r.number,
+                   r.payload.size(), what.c_str());
+    }
+  });
+  if (!storeDir.empty()) {
+    engine.onStored = [&](const std::string& path, const emu::StoredFile& file) {
+      const std::string rel = emu::SafeRelativePath(path);
+      if (rel.empty()) {
+        std::fprintf(stderr, "printer-emulator: not mirroring unusable path %s\n", path.c_str());
+        return;
+      }
+      WriteFileAtomically(std::filesystem::path(storeDir) / rel, file.content);
+    };
+  }
+
+  int conn = -1;
+  std::size_t sentOfFront = 0;
+  auto closeConnection = [&]() {
+    if (conn >= 0) ::close(conn);
+    conn = -1;
+    outgoing.clear();
+    sentOfFront = 0;
+    engine.ResetConnection();
+  };
+
+  while (!g_stop) {
+    const std::uint64_t now = NowMs();
+    int timeout = -1;
+    if (conn >= 0 && !outgoing.empty()) {
+      timeout = outgoing.front().dueMs <= now ? 0 : static_cast<int>(outgoing.front().dueMs - now);
+    }
+    pollfd fds[1];
+    const bool due = conn >= 0 && !outgoing.empty() && outgoing.front().dueMs <= now;
+    fds[0] = conn >= 0 ? pollfd{conn, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0} : pollfd{listener, POLLIN, 0};
+    const int r = ::poll(fds, 1, timeout);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      std::perror("printer-emulator: poll");
+      break;
+    }
+    if (conn < 0) {
+      if (fds[0].revents & POLLIN) {
+        conn = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (conn >= 0) {
+          ::setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+          if (!quiet) std::fprintf(stderr, "printer-emulator: connection opened\n");
+        }
+      }
+      continue;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      std::uint8_t buffer[65536];
+      const ssize_t n = ::recv(conn, buffer, sizeof buffer, 0);
+      if (n > 0) {
+        engine.OnBytes(buffer, static_cast<std::size_t>(n), NowMs());
+      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        if (!quiet) std::fprintf(stderr, "printer-emulator: connection closed by the driver\n");
+        closeConnection();
+        continue;
+      }
+    }
+    // Send what is due.
+    while (conn >= 0 && !outgoing.empty() && outgoing.front().dueMs <= NowMs()) {
+      Outgoing& o = outgoing.front();
+      while (sentOfFront < o.bytes.size()) {
+        const ssize_t n = ::send(conn, o.bytes.data() + sentOfFront, o.bytes.size() - sentOfFront, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sentOfFront += static_cast<std::size_t>(n);
+      }
+      if (sentOfFront < o.bytes.size()) break;  // the socket is full: wait for POLLOUT
+      const bool close = o.close;
+      outgoing.pop_front();
+      sentOfFront = 0;
+      if (close) {
+        if (!quiet) std::fprintf(stderr, "printer-emulator: closing the connection\n");
+        closeConnection();
+      }
+    }
+    if (engine.selectedLabel != lastSelected) {
+      lastSelected = engine.selectedLabel;
+      if (!storeDir.empty()) {
+        const std::string text = lastSelected + "\n";
+        WriteFileAtomically(std::filesystem::path(storeDir) / "selected.txt", emu::Bytes(text.begin(), text.end()));
+      }
+    }
+  }
+  closeConnection();
+  ::close(listener);
+
+  std::printf("stored files: %zu\n", engine.Store().size());
+  for (const auto& [path, file] : engine.Store()) {
+    std::printf("  %s  %zu bytes, content type %u\n", path.c_str(), file.content.size(), file.contentType);
+  }
+  std::printf("selected label: %s\n", engine.selectedLabel.empty() ? "(none)" : engine.selectedLabel.c_str());
+  if (engine.clock) {
+    const auto& c = *engine.clock;
+    std::printf("printer clock: %04d-%02d-%02d %02d:%02d:%02d\n", c[0], c[1], c[2], c[3], c[4], c[5]);
+  }
+  return 0;
+}
