@@ -41,6 +41,14 @@ bool DescribeFileUnit(const Unit& u, std::string& out) {
   return true;
 }
 
+// unit-NN.bin, as WriteUnits names its files.
+bool IsUnitFileName(const std::string& n) {
+  if (n.size() < 11 || n.rfind("unit-", 0) != 0 || n.compare(n.size() - 4, 4, ".bin") != 0) return false;
+  for (std::size_t i = 5; i + 4 < n.size(); ++i)
+    if (n[i] < '0' || n[i] > '9') return false;
+  return true;
+}
+
 }  // namespace
 
 std::string DescribeUnit(const Unit& u) {
@@ -70,9 +78,7 @@ void WriteUnits(const fs::path& target, const std::vector<Unit>& units) {
     if (!fs::is_directory(dir, ec)) throw HostError("output " + target.string() + " exists and is not a folder");
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
       const std::string n = e.path().filename().string();
-      const bool unitFile = n.size() >= 12 && n.rfind("unit-", 0) == 0 && n.substr(n.size() - 4) == ".bin" &&
-                            e.is_regular_file();
-      if (!unitFile)
+      if (!IsUnitFileName(n) || !e.is_regular_file())
         throw HostError("output folder " + target.string() + " holds other files (" + n + "); not replacing it");
     }
   }
