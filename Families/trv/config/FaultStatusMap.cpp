@@ -18,12 +18,6 @@ constexpr std::pair<WORD, DWORD> kFaultCodes[] = {
 
 std::map<WORD, DWORD>* g_map = nullptr;
 
-// Builds the map when the module is loaded and frees it when the module is unloaded.
-struct Lifetime {
-  Lifetime() { FaultStatusMap::Build(); }
-  ~Lifetime() { FaultStatusMap::Free(); }
-} g_lifetime;
-
 }  // namespace
 
 void FaultStatusMap::Build() {

@@ -1,5 +1,6 @@
-// The TRV fault numbers the framework knows, each with the status code reported for it. The map
-// lives from module load to unload; outside that time it is absent and every lookup fails.
+// The TRV fault numbers the framework knows, each with the status code reported for it. The
+// module builds the map when it is loaded and frees it when it is unloaded; outside that time it
+// is absent and every lookup fails.
 #pragma once
 #include <map>
 

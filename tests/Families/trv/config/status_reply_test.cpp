@@ -15,6 +15,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+// The module builds the fault map at load; these tests link the parser without the module entry.
+struct FaultMapEnvironment : ::testing::Environment {
+  void SetUp() override { FaultStatusMap::Build(); }
+  void TearDown() override { FaultStatusMap::Free(); }
+};
+const auto* const g_faultMap = ::testing::AddGlobalTestEnvironment(new FaultMapEnvironment);
+
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -63,8 +70,14 @@ Parsed Parse(const Bytes& reply) {
 
 }  // namespace
 
-TEST(TrvStatusReply, FaultMapIsBuiltWhileTheModuleIsLoaded) {
-  ASSERT_TRUE(FaultStatusMap::IsBuilt());
+TEST(TrvStatusReply, FaultMapHasNoEntriesWhileNotBuilt) {
+  FaultStatusMap::Free();
+  StatusResponse status;
+  const Bytes reply = Faults({Fault(41, 0)});
+  EXPECT_EQ(trv_status::ParseStatusReply(reply.data(), reply.size(), status), 22u);
+  EXPECT_EQ(status.GetStatusCodes(), std::vector<DWORD>{0xA1000029});
+  FaultStatusMap::Build();
+  FaultStatusMap::Build();  // building twice keeps one map
   EXPECT_EQ(FaultStatusMap::Get()->size(), 37u);
 }
 

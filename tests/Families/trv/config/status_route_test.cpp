@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommunicationInterface_TRV.h"
+#include "FaultStatusMap.h"
 #include "MemoryPeer.h"
 #include "ProtocolInterface_TRV.h"
 #include "TrvEngine.h"
@@ -17,6 +18,13 @@
 using CommunicationLayer::StatusResponse;
 
 namespace {
+
+// The module builds the fault map at load; these tests link the parser without the module entry.
+struct FaultMapEnvironment : ::testing::Environment {
+  void SetUp() override { FaultStatusMap::Build(); }
+  void TearDown() override { FaultStatusMap::Free(); }
+};
+const auto* const g_faultMap = ::testing::AddGlobalTestEnvironment(new FaultMapEnvironment);
 
 void RegisterTrvKeys() {
   if (!DriverFactory::IsRegistered("CONFIG_TRV:ProtocolInterface"))
