@@ -7,6 +7,9 @@
 
 #include "TrvObjectSingletons.h"
 #include "TrvRaster.h"
+#include "field_barcode.h"
+#include "field_image.h"
+#include "field_text.h"
 
 #include "korvane/print_base/DrawingRecords.h"
 #include "korvane/print_base/DriverLayer_Win32.h"
@@ -108,22 +111,19 @@ void extdev::EndPage() {
 void extdev::EndJob() { Monitor_EndJob(); }
 
 void extdev::Draw(SBITMAP& bitmap) {
-  // No field class for images yet: the bitmap is converted and then dropped with its rows.
-  TransformGraphics graphic(this, bitmap, 0);
-  (void)graphic;
+  if (field_image* field = MakeImageField(*this, bitmap)) AddField(field, 0);
 }
 
-void extdev::Draw(const TextData&) {
-  // No field class for texts yet: the drawing call is dropped.
+void extdev::Draw(const TextData& text) {
+  AddField(new field_text(text, m_pFieldCollection, this), 0);
 }
 
 void extdev::Draw(const BarcodeData2D& barcode) {
-  // No field class for barcodes yet: only the barcode number is taken, as the field would.
-  (void)Make2DBarcodeSettings(barcode);
+  AddField(new field_barcode(barcode, m_pFieldCollection, this), 0);
 }
 
-void extdev::Draw(const BarcodeData1D&) {
-  // No field class for barcodes yet: the drawing call is dropped.
+void extdev::Draw(const BarcodeData1D& barcode) {
+  AddField(new field_barcode(barcode, m_pFieldCollection, this), 0);
 }
 
 long extdev::VerifyOptimizations(long value) { return value; }

@@ -1,0 +1,211 @@
+// What the TRV field tests share: a printer with numbered fonts made through the module's entry
+// points, jobs of drawing calls, the units they give, and the parts of a label that the fields
+// write (the composite element's children and the contents), printed for golden files.
+#pragma once
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "extdev.h"
+#include "korvane/driver_core/PrinterInfo.h"
+#include "korvane/print_base/DrawingRecords.h"
+#include "korvane/print_base/JobRunner.h"
+
+extern "C" {
+PrinterModel* CreatePrinterModel(const PrinterInfo& info);
+void DestroyPrinterModel(PrinterModel** model);
+prtdev* CreatePrtDev(PrinterModel* model);
+void DestroyPrtDev(prtdev** device);
+}
+
+namespace trvfields {
+
+using Unit = std::vector<std::uint8_t>;
+
+// A 32-dot raster (page height 32 dots) with three resident fonts, a 16-dot raster that takes
+// the two lower ones and a 5-dot raster that takes none.
+inline const char* const kModel = R"([Printer]
+Family=TRV
+Manufacturer=Test
+Model=TRV Fields
+XResolution=200
+YResolution=200
+Stocks=Raster 32,Raster 16,Raster 5
+CurrentStock=Raster 32
+CIJ=1
+
+[~Stock:Raster 32]
+Form.ID=257
+Form.X=100000
+Form.Y=4064
+Resolution.X=200
+Resolution.Y=200
+Resolution.RasterName=1L32HQ0845
+Dots.Y=32
+
+[~Stock:Raster 16]
+Form.ID=258
+Form.X=100000
+Form.Y=2032
+Resolution.X=200
+Resolution.Y=200
+Resolution.RasterName=1L16HQ0845
+Dots.Y=16
+
+; No font is as low as this raster.
+[~Stock:Raster 5]
+Form.ID=259
+Form.X=100000
+Form.Y=635
+Resolution.X=200
+Resolution.Y=200
+Resolution.RasterName=1L05HQ0845
+Dots.Y=5
+
+[Font:F07]
+FaceName=Seven
+FontSelect=3,7,100
+
+[Font:F16]
+FaceName=Sixteen
+FontSelect=4,16,100
+
+[Font:F24]
+FaceName=TwentyFour
+FontSelect=5,24,100
+)";
+
+struct Printer {
+  Printer() {
+    PrinterInfo info;
+    OString error;
+    EXPECT_TRUE(PrinterInfo::LoadFromText(kModel, info, &error)) << error;
+    model = CreatePrinterModel(info);
+    dev = CreatePrtDev(model);
+  }
+  ~Printer() {
+    DestroyPrtDev(&dev);
+    DestroyPrinterModel(&model);
+  }
+  extdev& device() { return *static_cast<extdev*>(dev); }
+
+  std::vector<Unit> Run(const JobDescription& job) {
+    VectorUnitSink sink;
+    JobRunner::Run(*dev, job, &sink);
+    return sink.units;
+  }
+
+  PrinterModel* model = nullptr;
+  prtdev* dev = nullptr;
+};
+
+using Draw = std::function<void(prtdev&)>;
+
+inline JobDescription Job(const char* documentName, std::vector<Draw> draws, const char* stock = "") {
+  JobDescription job;
+  job.documentName = documentName;
+  job.stockName = stock;
+  job.pages.push_back(JobPage{0, std::move(draws)});
+  return job;
+}
+
+inline TextData Text(LONG x, LONG y, WORD rotation, const char* text, const char* fontSelect = "3,7,100") {
+  TextData t;
+  t.x = x;
+  t.y = y;
+  t.rotation = rotation;
+  t.text = text;
+  t.fieldData = FieldDataSpec::PlainText(t.text);
+  t.fontSelect = fontSelect;
+  t.charWidth = 5;
+  t.width = 5 * t.text.GetLength();
+  t.height = 7;
+  return t;
+}
+
+inline Draw DrawText(const TextData& t) { return [t](prtdev& d) { d.Draw(t); }; }
+inline Draw DrawBarcode(const BarcodeData1D& b) { return [b](prtdev& d) { d.Draw(b); }; }
+inline Draw DrawBarcode(const BarcodeData2D& b) { return [b](prtdev& d) { d.Draw(b); }; }
+
+inline std::uint32_t HeaderLength(const Unit& u) {
+  return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t{u[3]} << 24);
+}
+
+// "label NAME", "image NAME", "select", "pre-select" or "?".
+inline std::string Kind(const Unit& u) {
+  if (u.size() == 9 && u[0] == 7 && u[2] == 4 && u[3] == 5) return "pre-select";
+  if (u.size() > 34 && u[0] == 7 && u[2] == 3 && u[3] == 0xF1) return "select";
+  if (u.size() > 4) {
+    const std::uint32_t n = HeaderLength(u);
+    tinyxml2::XMLDocument header;
+    if (n >= 1 && n <= u.size() - 4 &&
+        header.Parse(reinterpret_cast<const char*>(&u[4]), n - 1) == tinyxml2::XML_SUCCESS) {
+      const auto* root = header.FirstChildElement("intercomm_file_header");
+      const std::string type = root->FirstChildElement("content_type")->GetText();
+      const std::string file = root->FirstChildElement("file_name")->GetText();
+      return (type == "1" ? "label " : "image ") + file;
+    }
+  }
+  return "?";
+}
+
+inline std::vector<std::string> Kinds(const std::vector<Unit>& units) {
+  std::vector<std::string> out;
+  for (const Unit& u : units) out.push_back(Kind(u));
+  return out;
+}
+
+// The content of a file unit after its header.
+inline std::string Content(const Unit& u) {
+  return std::string(u.begin() + 4 + static_cast<std::ptrdiff_t>(HeaderLength(u)), u.end());
+}
+
+// The label file unit of a job's units.
+inline std::string LabelXml(const std::vector<Unit>& units) {
+  for (const Unit& u : units)
+    if (Kind(u).rfind("label ", 0) == 0) return Content(u);
+  ADD_FAILURE() << "no label file unit";
+  return {};
+}
+
+// What the fields wrote into a label: the composite element's children, then the label's
+// contents (the root's children after the layout), each printed on its own.
+inline std::string FieldParts(const std::string& labelXml) {
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(labelXml.c_str()) != tinyxml2::XML_SUCCESS) {
+    ADD_FAILURE() << "label XML does not parse";
+    return {};
+  }
+  std::string out;
+  auto print = [&out](const tinyxml2::XMLElement* e) {
+    tinyxml2::XMLPrinter printer;
+    e->Accept(&printer);
+    out += printer.CStr();
+  };
+  const tinyxml2::XMLElement* root = doc.RootElement();
+  const tinyxml2::XMLElement* layout = root->FirstChildElement("layout");
+  const tinyxml2::XMLElement* composite =
+      layout->FirstChildElement("channel")->FirstChildElement("segment")->FirstChildElement("compositeElement");
+  out += "<!-- composite element children -->\n";
+  for (const auto* e = composite->FirstChildElement(); e; e = e->NextSiblingElement())
+    if (e->FirstChildElement() != nullptr) print(e);  // the typed values hold only text
+  out += "<!-- contents -->\n";
+  for (const auto* e = layout->NextSiblingElement(); e; e = e->NextSiblingElement()) print(e);
+  return out;
+}
+
+// The text of the first element named `name` under `parent`, looked up depth first; "" if none.
+inline std::string FindText(const tinyxml2::XMLElement* parent, const char* name) {
+  for (const auto* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    if (std::string(e->Name()) == name) return e->GetText() ? e->GetText() : "";
+    std::string inner = FindText(e, name);
+    if (!inner.empty()) return inner;
+  }
+  return {};
+}
+
+}  // namespace trvfields
