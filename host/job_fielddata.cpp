@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw HostError(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw HostError(where.empty() ? what : where + ": " + what);
+}
 
 void CheckKeys(const json& object, const std::set<std::string>& allowed, const std::string& where) {
   for (auto it = object.begin(); it != object.end(); ++it)
@@ -68,7 +70,7 @@ WORD Alphabet(const json& counter, const std::string& where) {
 }
 
 FieldPartSpec ReadCounter(const json& counter, const std::string& where) {
-  if (!counter.is_object()) Fail(where, "\"counter\" must be an object");
+  if (!counter.is_object()) Fail(where, "must be an object");
   CheckKeys(counter, {"start", "step", "alphabet", "ownAlphabet", "leadingZeros", "endValue"}, where);
   FieldPartSpec part = FieldPartSpec::Counter(Text(counter, "start", where, true), Int32(counter, "step", 1, where),
                                               Alphabet(counter, where), Bool(counter, "leadingZeros", false, where));
@@ -83,7 +85,7 @@ FieldPartSpec ReadCounter(const json& counter, const std::string& where) {
 
 FieldPartSpec ReadClock(const json& clock, const std::string& where) {
   if (clock.is_string()) return FieldPartSpec::Clock(OString::FromUtf8(clock.get<std::string>()));
-  if (!clock.is_object()) Fail(where, "\"clock\" must be a format string or an object");
+  if (!clock.is_object()) Fail(where, "must be a format string or an object");
   CheckKeys(clock, {"format", "offset"}, where);
   FieldPartSpec part = FieldPartSpec::Clock(Text(clock, "format", where, true));
   if (part.text.IsEmpty()) Fail(where, "the clock's \"format\" must not be empty");
