@@ -3,6 +3,7 @@
 // mirrored into that directory, and on exit (SIGINT, SIGTERM) the store is listed on stdout.
 //
 //   printer-emulator [--port N] [--store-dir DIR] [--silent] [--fault SPEC]... [--quiet]
+//                    [status and information options of TrvPrinterInfo.h]
 //
 // --port 0 (the default) picks a free port; the first line on stdout is "listening on HOST:PORT".
 // Each request is logged on stderr. A fault applies to the next request (of COMMAND, when given):
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "TrvEngine.h"
+#include "TrvPrinterInfo.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   bool silent = false;
   bool quiet = false;
   std::vector<emu::TrvFault> faults;
+  emu::TrvPrinterInfo reported;  // what the printer reports (TrvPrinterInfo.h lists the options)
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -136,6 +139,9 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (a == "--fault") {
       faults.push_back(ParseFault(value()));
+    } else if (emu::IsTrvPrinterInfoOption(a)) {
+      std::string problem;
+      if (!emu::ApplyTrvPrinterInfoOption(reported, a, value(), &problem)) Usage(problem);
     } else {
       Usage("unknown argument " + a);
     }
@@ -165,6 +171,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   emu::TrvEngine engine;
+  emu::TrvPrinterInfoOf(engine) = reported;
   engine.SetSilent(silent);
   for (const auto& f : faults) engine.InjectFault(f);
   std::deque<Outgoing> outgoing;

@@ -43,6 +43,16 @@ struct TrvPrinterInfo {
 
 TrvPrinterInfo& TrvPrinterInfoOf(TrvEngine& engine);
 
+// Command-line options of the emulator that set what the printer reports:
+//   --state N  --fault-entry NUMBER[:LEVEL]  --print-count OVERALL[:SELECTED]  --job NAME
+//   --identity TEXT  --model-code N  --hours N  --ink N  --solvent N  --ink-state N
+//   --default-store NAME  --label NAME  --names-5041 A,B,...  --names-11601 A,B,...
+// --fault-entry and --label may repeat. IsTrvPrinterInfoOption tells whether an option is one of
+// these (each takes a value); ApplyTrvPrinterInfoOption answers false with a reason for a bad value.
+bool IsTrvPrinterInfoOption(const std::string& option);
+bool ApplyTrvPrinterInfoOption(TrvPrinterInfo& info, const std::string& option, const std::string& value,
+                               std::string* error);
+
 // The label names stored directly in a store ("\store\name" paths of the engine), then the extras.
 std::vector<std::string> TrvStoreLabels(TrvEngine& engine, const std::string& store);
 
