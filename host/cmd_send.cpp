@@ -46,6 +46,9 @@ int RunSend(CommandArgs& args) {
   RejectUnknownOptions(args.args);
   if (args.args.size() != 1) throw HostError("send needs exactly one folder of units");
   const std::filesystem::path dir = args.args[0];
+  if (!korvane::ParseTcpAddress(printer, nullptr, nullptr)) {
+    throw HostError("bad printer address '" + printer + "' (expected tcp://HOST:PORT)");
+  }
 
   std::vector<Unit> units;
   std::vector<std::string> names;

@@ -167,7 +167,7 @@ std::string SafeRelativePath(const std::string& printerPath) {
     if (part == "." || part == "..") return false;
     for (char& c : part) {
       const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '_' || c == '-' || c == '[' || c == ']';
+                      c == '_' || c == '-' || c == '[' || c == ']' || c == ' ';
       if (!ok) c = '_';
     }
     if (!out.empty()) out += '/';

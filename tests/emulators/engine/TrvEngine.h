@@ -137,7 +137,7 @@ void InstallTrvJobHandlers(TrvEngine& engine);  // file transfer, select, pre-se
 void InstallTrvStatusHandlers(TrvEngine& engine);  // status and information (TrvPrinterInfo.h)
 
 // A file name the emulator may use for a printer path below its store directory: components
-// joined with "/", "." and ".." refused, characters other than letters, digits and ._-[] made "_".
+// joined with "/", "." and ".." refused, characters other than letters, digits, space and ._-[] made "_".
 // Empty when nothing usable is left.
 std::string SafeRelativePath(const std::string& printerPath);
 
