@@ -1,12 +1,9 @@
 // The TRV configuration module: the family's part of the shared configuration layer, and the
 // factory keys the module registers while it is loaded.
 #include "CommunicationInterface_TRV.h"
-#include "ConfigModuleFamily.h"
 #include "FaultStatusMap.h"
 #include "ProtocolInterface_TRV.h"
-#include "extconfig.h"
 #include "extmodel.h"
-#include "extui.h"
 #include "korvane/driver_core/DriverFactory.h"
 
 namespace {
@@ -36,36 +33,4 @@ struct ModuleRegistration {
   }
 } g_registration;
 
-PrtConfigDependencies MakeTrvDependencies() {
-  PrtConfigDependencies deps;
-  FillTrvConfigDependencies(deps);
-  return deps;
-}
-
 }  // namespace
-
-prtui* NewFamilyUi() { return new extui; }
-
-const PrtConfigDependencies& FamilyConfigDependencies() {
-  static const PrtConfigDependencies deps = MakeTrvDependencies();
-  return deps;
-}
-
-void ApplyFamilyClamps(prtconfig* config, const PrinterModel* model) {
-  if (config == nullptr) return;
-  auto* trv = static_cast<extconfig*>(config);
-  ClampScalingMillimetersPerStroke(*trv, model);
-  if (trv->DownloadOption != 0 && trv->DownloadOption != 1) trv->DownloadOption = 0;
-}
-
-ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
-  auto* trv = dynamic_cast<extui*>(ui);
-  return trv != nullptr ? &trv->m_controls : nullptr;
-}
-
-PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
-  auto* trv = dynamic_cast<extui*>(ui);
-  return trv != nullptr ? &trv->m_printTicketDialogPage : nullptr;
-}
-
-ExtOnlineConfig* GetFamilyOnlineConfig(prtui*) { return nullptr; }

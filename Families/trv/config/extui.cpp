@@ -1,5 +1,6 @@
 #include "extui.h"
 
+#include "ConfigModuleFamily.h"
 #include "ExtPrintTicketDialogPage.h"
 #include "ExtUiCommon.h"
 #include "extconfig.h"
@@ -67,3 +68,40 @@ INT_PTR ppOptions_DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   if (message == WM_INITDIALOG) prtpage::Create(window, new ppOptions);
   return prtpage::WinProc(window, message, wParam, lParam);
 }
+
+// The TRV module's part of the shared configuration layer.
+namespace {
+
+PrtConfigDependencies MakeTrvDependencies() {
+  PrtConfigDependencies deps;
+  FillTrvConfigDependencies(deps);
+  return deps;
+}
+
+}  // namespace
+
+prtui* NewFamilyUi() { return new extui; }
+
+const PrtConfigDependencies& FamilyConfigDependencies() {
+  static const PrtConfigDependencies deps = MakeTrvDependencies();
+  return deps;
+}
+
+void ApplyFamilyClamps(prtconfig* config, const PrinterModel* model) {
+  if (config == nullptr) return;
+  auto* trv = static_cast<extconfig*>(config);
+  ClampScalingMillimetersPerStroke(*trv, model);
+  if (trv->DownloadOption != 0 && trv->DownloadOption != 1) trv->DownloadOption = 0;
+}
+
+ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
+  auto* trv = dynamic_cast<extui*>(ui);
+  return trv != nullptr ? &trv->m_controls : nullptr;
+}
+
+PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
+  auto* trv = dynamic_cast<extui*>(ui);
+  return trv != nullptr ? &trv->m_printTicketDialogPage : nullptr;
+}
+
+ExtOnlineConfig* GetFamilyOnlineConfig(prtui*) { return nullptr; }

@@ -1,0 +1,359 @@
+// The TRV configuration module as the framework loads it: its exports, the objects they make and
+// destroy, the arguments they forward, and the factory keys it leaves behind.
+#include <dlfcn.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "korvane/config_base.h"
+
+using korvane::config::Journal;
+
+namespace {
+
+const std::string kModulePath = std::string(KORVANE_LIB_DIR) + "/Korvane_ConfigModule_TRV.so";
+const std::string kPrintModulePath = std::string(KORVANE_LIB_DIR) + "/Korvane_PrintModule_TRV.so";
+
+const std::set<std::string> kExports = {
+    "DllMain", "GetDriverConfigDependencies", "ComputeTextSize", "ComputeTextSizeDPI",
+    "CreatePrinterInstanceContext", "CreatePrinterModel", "CreatePrinterModelContext", "CreatePrinterUiData",
+    "DAL_Printer_Action", "DAL_Printer_ActionFlag", "DAL_Printer_ActionUI", "DAL_Printer_Close", "DAL_Printer_Open",
+    "DAL_Printer_SendFile", "DAL_ProxyW", "DAL_Settings_Export", "DAL_Settings_Import", "DAL_Settings_Load",
+    "DAL_Settings_Reset", "DAL_Settings_Save", "DestroyPrinterInstanceContext", "DestroyPrinterModel",
+    "DestroyPrinterModelContext", "DestroyPrinterUiData", "ExecuteCommandScript",
+    "ExecutePrinterInstancePrintTicketRequest", "ExecutePrinterModelPrintTicketRequest", "GetPrinterStatus",
+    "GetSupportedPrinterFeatures", "GetSupportedPrinterInstanceFeatures", "InitializeProtocolInterface",
+    "MonitorInterface"};
+
+const char* kModelText = R"(
+[Printer]
+Family=TRV
+Manufacturer=Test Coders
+Model=TRV Test
+Name=TRV test printer
+XResolution=200
+YResolution=200
+Stocks=Raster 32
+[Model]
+~PrintHeadStrokePitch.Minimum=100
+~PrintHeadStrokePitch.Maximum=300
+[~Stock:Raster 32]
+Form.ID=257
+Resolution.X=200
+Resolution.Y=200
+Resolution.RasterName=1L32HQ0845
+Dots.Y=32
+)";
+
+// The names of the defined global symbols in a shared library's dynamic symbol table.
+std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> names;
+  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
+  const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
+  if (header->e_shoff + std::size_t{header->e_shnum} * sizeof(Elf64_Shdr) > bytes.size()) return names;
+  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + header->e_shoff);
+  for (int i = 0; i < header->e_shnum; ++i) {
+    if (sections[i].sh_type != SHT_DYNSYM) continue;
+    const Elf64_Shdr& strings = sections[sections[i].sh_link];
+    const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sections[i].sh_offset);
+    std::size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
+    for (std::size_t s = 0; s < count; ++s) {
+      const Elf64_Sym& sym = symbols[s];
+      int bind = ELF64_ST_BIND(sym.st_info);
+      if (sym.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
+      names.insert(bytes.data() + strings.sh_offset + sym.st_name);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> KeysOf(const char* prefix) {
+  std::vector<std::string> keys;
+  for (const std::string& key : DriverFactory::Keys()) {
+    if (key.rfind(prefix, 0) == 0) keys.push_back(key);
+  }
+  return keys;
+}
+
+// The module, loaded for one test and unloaded after it.
+class Module {
+public:
+  explicit Module(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  ~Module() { Close(); }
+  bool IsLoaded() const { return handle_ != nullptr; }
+  void Close() {
+    if (handle_ != nullptr) dlclose(handle_);
+    handle_ = nullptr;
+  }
+  template <typename F>
+  F* Get(const char* name) const {
+    return reinterpret_cast<F*>(dlsym(handle_, name));
+  }
+
+private:
+  void* handle_;
+};
+
+class ConfigModuleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(module_.IsLoaded()) << dlerror();
+    Journal::Clear();
+  }
+  Module module_{kModulePath};
+};
+
+std::string Hex(const void* p) { return Journal::Arg(p); }
+
+}  // namespace
+
+TEST_F(ConfigModuleTest, ExportsExactlyTheConfigurationEntryPoints) {
+  for (const std::string& name : kExports) EXPECT_NE(module_.Get<void>(name.c_str()), nullptr) << name;
+  EXPECT_EQ(DefinedDynamicSymbols(kModulePath), kExports);
+}
+
+TEST_F(ConfigModuleTest, RegistersItsKeysWhileLoadedAndNoneAfterUnload) {
+  EXPECT_EQ(KeysOf("CONFIG_TRV:"), (std::vector<std::string>{"CONFIG_TRV:PrinterModel", "CONFIG_TRV:ProtocolInterface",
+                                                             "CONFIG_TRV:CommunicationInterface"}));
+  void* model = DriverFactory::Create("CONFIG_TRV:PrinterModel");
+  ASSERT_NE(model, nullptr);
+  PrinterModel* typed = static_cast<PrinterModel*>(model);
+  PrinterModel::Destroy(&typed);
+  module_.Close();
+  EXPECT_TRUE(KeysOf("CONFIG_TRV:").empty());
+}
+
+TEST_F(ConfigModuleTest, UiDataIsOwnedByTheCaller) {
+  auto* create = module_.Get<prtui*()>("CreatePrinterUiData");
+  auto* destroy = module_.Get<void(prtui**)>("DestroyPrinterUiData");
+  destroy(nullptr);
+  prtui* none = nullptr;
+  destroy(&none);
+  EXPECT_EQ(none, nullptr);
+
+  prtui* ui = create();
+  ASSERT_NE(ui, nullptr);
+  // The family object, not the framework's base: these answer true only in the module's class.
+  EXPECT_TRUE(ui->IsExtensionModule());
+  EXPECT_TRUE(ui->CanVerifyFonts());
+  destroy(&ui);
+  EXPECT_EQ(ui, nullptr);
+}
+
+TEST_F(ConfigModuleTest, ContextsAreOwnedByTheManagersUntilDestroyed) {
+  auto* createModel = module_.Get<HANDLE(LPCWSTR, LPCWSTR, LPCWSTR)>("CreatePrinterModelContext");
+  auto* destroyModel = module_.Get<void(HANDLE)>("DestroyPrinterModelContext");
+  auto* createInstance = module_.Get<HANDLE(LPCWSTR)>("CreatePrinterInstanceContext");
+  auto* destroyInstance = module_.Get<void(HANDLE)>("DestroyPrinterInstanceContext");
+  auto& models = PrinterModelContextManager::GetInstance();
+  auto& instances = PrinterInstanceContextManager::GetInstance();
+
+  HANDLE model = createModel(u"one", u"two", u"three");
+  ASSERT_NE(model, nullptr);
+  prtui* modelUi = models.Find(model);
+  ASSERT_NE(modelUi, nullptr);
+  EXPECT_TRUE(modelUi->IsExtensionModule());
+  HANDLE instance = createInstance(u"Line 3 coder");
+  prtui* instanceUi = instances.Find(instance);
+  ASSERT_NE(instanceUi, nullptr);
+
+  auto entries = Journal::Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].args, (std::vector<std::string>{"one", "two", "three", Hex(modelUi), Hex(model)}));
+  EXPECT_EQ(entries[1].call, "PrinterInstanceContextManager::CreatePrinterInstanceContext");
+  EXPECT_EQ(entries[1].args, (std::vector<std::string>{"Line 3 coder", Hex(instanceUi), Hex(instance)}));
+
+  // A handle the manager does not know deletes nothing: both objects stay usable.
+  std::size_t before = models.GetCount() + instances.GetCount();
+  destroyModel(reinterpret_cast<HANDLE>(0xdead0));
+  destroyInstance(reinterpret_cast<HANDLE>(0xdead0));
+  EXPECT_EQ(models.GetCount() + instances.GetCount(), before);
+  EXPECT_TRUE(modelUi->IsExtensionModule());
+  EXPECT_TRUE(instanceUi->IsExtensionModule());
+
+  destroyModel(model);
+  destroyInstance(instance);
+  EXPECT_EQ(models.Find(model), nullptr);
+  EXPECT_EQ(instances.Find(instance), nullptr);
+  EXPECT_EQ(models.GetCount() + instances.GetCount(), before - 2);
+}
+
+TEST_F(ConfigModuleTest, PrinterOpenInitialisesTheObjectAndCloseNeverDeletesIt) {
+  PrinterInfo info;
+  ASSERT_TRUE(PrinterInfo::LoadFromText(kModelText, info));
+  HANDLE printer = korvane::config::AddPrinter(info);
+  auto* open = module_.Get<prtui*(HANDLE)>("DAL_Printer_Open");
+  auto* close = module_.Get<void(prtui*)>("DAL_Printer_Close");
+  auto* destroy = module_.Get<void(prtui**)>("DestroyPrinterUiData");
+
+  prtui* ui = open(printer);
+  ASSERT_NE(ui, nullptr);
+  auto entries = Journal::Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].call, "_DAL_Printer_Open");
+  EXPECT_EQ(entries[0].args, std::vector<std::string>{Hex(printer)});
+  EXPECT_EQ(ui->GetPrinter(), printer);
+  EXPECT_EQ(ui->GetDevMode(), nullptr);
+  EXPECT_EQ(ui->GetConfigurationType(), 0);
+  ASSERT_NE(ui->GetModel(), nullptr);
+  EXPECT_EQ(ui->GetModel()->GetModuleType(), 0);
+  EXPECT_NE(ui->GetConfig(), nullptr);
+  EXPECT_NE(ui->GetStream(), nullptr);
+
+  close(ui);
+  close(ui);
+  entries = Journal::Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].call, "_DAL_Printer_Close");
+  EXPECT_EQ(entries[2].args, std::vector<std::string>{Hex(ui)});
+  EXPECT_TRUE(ui->IsExtensionModule());  // still alive
+  destroy(&ui);
+  korvane::config::RemovePrinter(printer);
+}
+
+TEST_F(ConfigModuleTest, ForwardedCallsReachTheFrameworkWithTheirArgumentsInOrder) {
+  prtui* ui = reinterpret_cast<prtui*>(0x5000);  // the DAL functions only pass it on
+  HANDLE ctx = reinterpret_cast<HANDLE>(0x6000);
+  HWND window = reinterpret_cast<HWND>(0x7000);
+  DWORD cx = 1, cy = 1, needed = 1, outLength = 1, result = 0;
+  BYTE buffer[4] = {};
+  BYTE* out = nullptr;
+  LPCWSTR textOut = nullptr;
+  const BYTE input[2] = {1, 2};
+  const std::string p = Hex(ui), c = Hex(ctx), w = Hex(window);
+
+  struct Row {
+    std::function<void()> call;
+    std::string function;
+    std::vector<std::string> args;
+  };
+  const std::vector<Row> rows = {
+      {[&] { module_.Get<int(HANDLE, LPCWSTR, bool, LPCWSTR, DWORD, DWORD, DWORD*, DWORD*)>("ComputeTextSize")(
+                 ctx, u"Text", true, u"Font", 7, 8, &cx, &cy); },
+       "PrinterModelContextManager::ComputeTextSize",
+       {c, "Text", "true", "0", "0", "Font", "7", "8", Hex(&cx), Hex(&cy)}},
+      {[&] { module_.Get<int(HANDLE, LPCWSTR, bool, DWORD, DWORD, LPCWSTR, DWORD, DWORD, DWORD*, DWORD*)>(
+                 "ComputeTextSizeDPI")(ctx, u"Text", false, 300, 200, u"Font", 7, 8, &cx, &cy); },
+       "PrinterModelContextManager::ComputeTextSize",
+       {c, "Text", "false", "300", "200", "Font", "7", "8", Hex(&cx), Hex(&cy)}},
+      {[&] { module_.Get<int(HANDLE, BYTE*, DWORD, DWORD*)>("GetSupportedPrinterFeatures")(ctx, buffer, 4, &needed); },
+       "PrinterModelContextManager::GetSupportedPrinterFeatures", {c, Hex(buffer), "4", Hex(&needed)}},
+      {[&] { module_.Get<int(HANDLE, BYTE*, DWORD, DWORD*)>("GetSupportedPrinterInstanceFeatures")(ctx, buffer, 4, &needed); },
+       "PrinterInstanceContextManager::GetSupportedPrinterFeatures", {c, Hex(buffer), "4", Hex(&needed)}},
+      {[&] { module_.Get<int(HANDLE, WORD, DWORD*, LPCWSTR, LPCWSTR*, const BYTE*, DWORD, BYTE**, DWORD*)>(
+                 "ExecutePrinterModelPrintTicketRequest")(ctx, 3, &result, u"Req", &textOut, input, 2, &out, &outLength); },
+       "PrinterModelContextManager::ExecutePrintTicketRequest",
+       {c, "3", Hex(&result), "Req", Hex(&textOut), Hex(input), "2", Hex(&out), Hex(&outLength)}},
+      {[&] { module_.Get<int(HANDLE, WORD, DWORD*, LPCWSTR, LPCWSTR*, const BYTE*, DWORD, BYTE**, DWORD*)>(
+                 "ExecutePrinterInstancePrintTicketRequest")(ctx, 4, &result, u"Req", &textOut, input, 2, &out, &outLength); },
+       "PrinterInstanceContextManager::ExecutePrintTicketRequest",
+       {c, "4", Hex(&result), "Req", Hex(&textOut), Hex(input), "2", Hex(&out), Hex(&outLength)}},
+      {[&] { module_.Get<int(HANDLE, LPCWSTR, BYTE**, DWORD*, DWORD)>("GetPrinterStatus")(ctx, u"Status", &out, &outLength, 9); },
+       "PrinterInstanceContextManager::GetPrinterStatus", {c, "Status", Hex(&out), Hex(&outLength), "9"}},
+      {[&] { module_.Get<int(HANDLE, const BYTE*, DWORD, BYTE**, DWORD*, DWORD)>("ExecuteCommandScript")(
+                 ctx, input, 2, &out, &outLength, 11); },
+       "PrinterInstanceContextManager::ExecuteCommandScript", {c, Hex(input), "2", Hex(&out), Hex(&outLength), "11"}},
+      {[&] { module_.Get<bool(prtui*, int)>("DAL_Printer_Action")(ui, 15); }, "_DAL_Printer_Action", {p, "15"}},
+      {[&] { module_.Get<DWORD(prtui*, int)>("DAL_Printer_ActionFlag")(ui, 16); }, "_DAL_Printer_ActionFlag", {p, "16"}},
+      {[&] { module_.Get<bool(prtui*, HWND, int)>("DAL_Printer_ActionUI")(ui, window, 17); }, "_DAL_Printer_ActionUI",
+       {p, w, "17"}},
+      {[&] { module_.Get<void(prtui*, LPCWSTR)>("DAL_Printer_SendFile")(ui, u"/tmp/label.xml"); }, "_DAL_Printer_SendFile",
+       {p, "/tmp/label.xml"}},
+      {[&] { module_.Get<void(HWND, HINSTANCE, LPCWSTR, int)>("DAL_ProxyW")(window, ctx, u"-run", 5); }, "_DAL_Proxy",
+       {w, c, "-run", "5"}},
+      {[&] { module_.Get<void(prtui*)>("DAL_Settings_Load")(ui); }, "_DAL_Settings_Load", {p}},
+      {[&] { module_.Get<void(prtui*)>("DAL_Settings_Save")(ui); }, "_DAL_Settings_Save", {p}},
+      {[&] { module_.Get<void(prtui*, LPCWSTR, SDSettingsFilter)>("DAL_Settings_Export")(ui, u"out.cfg", SDSettingsFilter_Job); },
+       "_DAL_Settings_Export", {p, "out.cfg", "2"}},
+      {[&] { module_.Get<void(prtui*, LPCWSTR, SDSettingsFilter)>("DAL_Settings_Import")(ui, u"in.cfg", SDSettingsFilter_Printer); },
+       "_DAL_Settings_Import", {p, "in.cfg", "1"}},
+      {[&] { module_.Get<void(prtui*, SDSettingsFilter)>("DAL_Settings_Reset")(ui, SDSettingsFilter_All); },
+       "_DAL_Settings_Reset", {p, "4294967295"}},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Journal::Clear();
+    rows[i].call();
+    auto entries = Journal::Entries();
+    ASSERT_EQ(entries.size(), 1u) << "row " << i;
+    EXPECT_EQ(entries[0].call, rows[i].function) << "row " << i;
+    EXPECT_EQ(entries[0].args, rows[i].args) << "row " << i;
+  }
+
+  CommunicationLayer::ClearEntryCalls();
+  auto* monitorTable = reinterpret_cast<MONITOR_INTERFACE*>(0x8000);
+  auto* protocolTable = reinterpret_cast<PROTOCOL_INTERFACE*>(0x9000);
+  module_.Get<bool(DWORD, MONITOR_INTERFACE*)>("MonitorInterface")(21, monitorTable);
+  module_.Get<bool(DWORD, PROTOCOL_INTERFACE*)>("InitializeProtocolInterface")(22, protocolTable);
+  auto calls = CommunicationLayer::EntryCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].function, "MonitorInterface");
+  EXPECT_EQ(calls[0].value, 21u);
+  EXPECT_EQ(calls[0].table, monitorTable);
+  EXPECT_EQ(calls[1].function, "InitializeProtocolInterface");
+  EXPECT_EQ(calls[1].value, 22u);
+  EXPECT_EQ(calls[1].table, protocolTable);
+}
+
+TEST_F(ConfigModuleTest, HandsOutTheFamilyConfigurationCallbacksAndModel) {
+  PrtConfigDependencies deps;
+  module_.Get<void(PrtConfigDependencies*)>("GetDriverConfigDependencies")(&deps);
+  ASSERT_NE(deps.GetExtConfigSize, nullptr);
+  EXPECT_EQ(deps.GetExtConfigSize(), 1096u);
+  ASSERT_NE(deps.CreateExtConfig, nullptr);
+  ASSERT_NE(deps.FreeExtConfig, nullptr);
+
+  PrinterInfo info;
+  ASSERT_TRUE(PrinterInfo::LoadFromText(kModelText, info));
+  PrinterModel* model = module_.Get<PrinterModel*(const PrinterInfo&)>("CreatePrinterModel")(info);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetModuleType(), 0);
+  prtconfig* config = deps.CreateExtConfig(model, nullptr);
+  EXPECT_EQ(config->ExtConfigSignature, 0x04010440u);
+  deps.FreeExtConfig(config);
+  module_.Get<void(PrinterModel**)>("DestroyPrinterModel")(&model);
+  EXPECT_EQ(model, nullptr);
+}
+
+TEST(TwoModulesTest, PrintAndConfigurationModulesEachUseTheirOwnClasses) {
+  Module config(kModulePath);
+  ASSERT_TRUE(config.IsLoaded()) << dlerror();
+  Module print(kPrintModulePath);
+  if (!print.IsLoaded()) GTEST_SKIP() << "the TRV print module is not built";
+  PrinterInfo info;
+  ASSERT_TRUE(PrinterInfo::LoadFromText(kModelText, info));
+  auto* configCreate = config.Get<PrinterModel*(const PrinterInfo&)>("CreatePrinterModel");
+  auto* printCreate = print.Get<PrinterModel*(const PrinterInfo&)>("CreatePrinterModel");
+  ASSERT_NE(printCreate, nullptr);
+  PrinterModel* configModel = configCreate(info);
+  PrinterModel* printModel = printCreate(info);
+  ASSERT_NE(configModel, nullptr);
+  ASSERT_NE(printModel, nullptr);
+  EXPECT_EQ(configModel->GetModuleType(), 0);
+  EXPECT_EQ(printModel->GetModuleType(), 1);
+
+  // Each object's virtual table lies in the module that made it.
+  auto tableModule = [](PrinterModel* model) {
+    Dl_info where{};
+    EXPECT_NE(dladdr(*reinterpret_cast<void**>(model), &where), 0);
+    return std::string(where.dli_fname != nullptr ? where.dli_fname : "");
+  };
+  EXPECT_NE(tableModule(configModel).find("Korvane_ConfigModule_TRV"), std::string::npos);
+  EXPECT_NE(tableModule(printModel).find("Korvane_PrintModule_TRV"), std::string::npos);
+  // Both are the family's model: stocks come from the model's properties in each.
+  std::unique_ptr<Stock> a(configModel->CreatePrinterSpecificStock(OString("Raster 32")));
+  std::unique_ptr<Stock> b(printModel->CreatePrinterSpecificStock(OString("Raster 32")));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetRasterName(), b->GetRasterName());
+
+  config.Get<void(PrinterModel**)>("DestroyPrinterModel")(&configModel);
+  print.Get<void(PrinterModel**)>("DestroyPrinterModel")(&printModel);
+}
