@@ -174,17 +174,19 @@ inline std::string LabelXml(const std::vector<Unit>& units) {
 
 // What the fields wrote into a label: the composite element's children, then the label's
 // contents (the root's children after the layout), each printed on its own.
-inline std::string FieldParts(const std::string& labelXml) {
+// Compact prints each element on one line.
+inline std::string FieldParts(const std::string& labelXml, bool compact = false) {
   tinyxml2::XMLDocument doc;
   if (doc.Parse(labelXml.c_str()) != tinyxml2::XML_SUCCESS) {
     ADD_FAILURE() << "label XML does not parse";
     return {};
   }
   std::string out;
-  auto print = [&out](const tinyxml2::XMLElement* e) {
-    tinyxml2::XMLPrinter printer;
+  auto print = [&out, compact](const tinyxml2::XMLElement* e) {
+    tinyxml2::XMLPrinter printer(nullptr, compact);
     e->Accept(&printer);
     out += printer.CStr();
+    if (compact) out += "\n";
   };
   const tinyxml2::XMLElement* root = doc.RootElement();
   const tinyxml2::XMLElement* layout = root->FirstChildElement("layout");
