@@ -92,8 +92,8 @@ bool XmlDocument::Parse(const OString& xml) {
   return true;
 }
 
-std::string XmlDocument::ToXml() const {
-  tinyxml2::XMLPrinter printer(nullptr, true);
+std::string XmlDocument::ToXml(bool pretty) const {
+  tinyxml2::XMLPrinter printer(nullptr, !pretty);
   doc_->Print(&printer);
   return std::string(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
 }

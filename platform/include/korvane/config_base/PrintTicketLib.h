@@ -54,8 +54,8 @@ public:
 
   // False when the text is not well-formed XML (the document is then empty).
   bool Parse(const OString& xml);
-  // The document as UTF-8 XML text without indentation.
-  std::string ToXml() const;
+  // The document as UTF-8 XML text; pretty: one element a line, indented.
+  std::string ToXml(bool pretty = false) const;
   bool IsEmpty() const;
 
   tinyxml2::XMLDocument& Doc() { return *doc_; }
