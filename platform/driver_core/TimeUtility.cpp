@@ -48,7 +48,9 @@ OString TimeUtility::FormatSystemTime(const SYSTEMTIME& st, const OString& patte
   std::string fmt = pattern.Narrow() + "|";
   std::string out(64 + fmt.size() * 4, '\0');
   for (int attempt = 0; attempt < 8; ++attempt) {
-    std::size_t n = strftime_l(out.data(), out.size(), fmt.c_str(), &tm, CLocale());
+    locale_t c = CLocale();
+    std::size_t n = c ? strftime_l(out.data(), out.size(), fmt.c_str(), &tm, c)
+                      : std::strftime(out.data(), out.size(), fmt.c_str(), &tm);
     if (n > 0) {
       out.resize(n - 1);
       return OString(out);
