@@ -44,7 +44,8 @@ XmlString& XmlString::SetDouble(double value, int decimals, bool fixed) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
   }
-  if (text == "-0") text = "0";
+  // No negative zero: "-0.00" is written "0.00".
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
   text_ = OString(text);
   return *this;
 }
