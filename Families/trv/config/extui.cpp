@@ -3,7 +3,11 @@
 #include "ConfigModuleFamily.h"
 #include "ExtPrintTicketDialogPage.h"
 #include "ExtUiCommon.h"
+#include "TrvPropertyControls.h"
 #include "extconfig.h"
+#include "korvane/config_base/PrintPropertyControl.h"
+#include "korvane/driver_core/PrinterModel.h"
+#include "ppPrinterInformation.h"
 
 extui::extui() = default;
 
@@ -51,22 +55,49 @@ void ResetTrvConfiguration(prtconfig* config, const PrinterModel* model) {
 }  // namespace
 
 void extui::RegisterPropertyControls(int type) {
-  ExtUiCommon::RegisterPropertyControls(*this, type, ResetTrvConfiguration);
+  PrintPropertyControlFactory* factory = ExtUiCommon::RegisterPropertyControls(*this, type, ResetTrvConfiguration);
+  if (factory == nullptr) return;
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_printOption,
+                                                      &PropertyControl_PrintOption::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_batchCountReset,
+                                                      &PropertyControl_BatchCountReset::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_useDefaultScaling,
+                                                      &PropertyControl_UseDefaultScaling::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_scalingMillimetersPerStroke,
+                                                      &PropertyControl_ScalingMillimetersPerStroke::Create, false);
 }
 
-namespace {
+bool extui::IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag& bag) {
+  const PrintPropertyControlFactory* factory = GetControlFactory();
+  const PrinterModel* model = factory != nullptr ? factory->GetModel() : nullptr;
+  if (model != nullptr && model->IsCIJPrinter() && model->GetSpecialStockSetupUIName() == OString("CIJ-Ax"))
+    return bag.GetInt(OString("stockID"), 0) != 256;
+  return true;
+}
 
-// The options page; its controls are bound by the TRV pages.
-class ppOptions : public ExtPrintTicketDialogPage {
-public:
-  OString HelpTopic() override { return OString("/trv/Options.html"); }
-};
+DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
+  switch (action) {
+    case 15:  // printer information, read over the network only
+      return GetNetworkPolicy().GetPortType() == OString("TCP/IP") ? 35 : 0;
+    case 2:
+    case 4:
+    case 16:
+    case 1004:
+    case 1007:
+    case 1035:
+    case 1038:
+      return 0;
+    default:
+      return prtui::PrinterActionSupported(page, action);
+  }
+}
 
-}  // namespace
-
-INT_PTR ppOptions_DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) prtpage::Create(window, new ppOptions);
-  return prtpage::WinProc(window, message, wParam, lParam);
+bool extui::PrinterAction(prtpage* page, printer_action action) {
+  if (action != 15) return prtui::PrinterAction(page, action);
+  // The information dialog is owned by a page; without one there is nothing to open it from.
+  if (page == nullptr) return false;
+  page->DialogModal(OString("*:^INFORMATION"), &ppPrinterInformation::DialogProc);
+  return true;
 }
 
 // The TRV module's part of the shared configuration layer.

@@ -26,12 +26,15 @@ public:
   void RunPrintTicketMetadataQuery(Korvane::PrintTicketLib::XmlReader* reader,
                                    const Korvane::PrintTicketLib::XmlString& name,
                                    Korvane::PrintTicketLib::XmlDocument* out) override; // 8
+  bool IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag& bag) override;  // 9
   long AddPages(long flags) override;                                                  // 10
   void GetCacheParameters(CacheParameters& parameters) override;                       // 14
   void FontDownload_GetParameters(FontDownloadParameters& parameters) override;        // 20
   bool FontDownload_ValidateParameters(FontDownloadParameters& parameters) override;   // 21
   bool VerifyFonts(prtpage* page) override;                                            // 25
   bool CanVerifyFonts() override;                                                      // 26
+  bool PrinterAction(prtpage* page, printer_action action) override;                   // 27
+  DWORD PrinterActionSupported(prtpage* page, printer_action action) override;         // 28
   bool IsExtensionModule() override;                                                   // 31
   void ValidatePrinterResolutions(std::vector<int>& resolutions) override;             // 32
   void CreatePrtConfigDependencies() override;                                         // 36
