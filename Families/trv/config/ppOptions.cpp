@@ -8,11 +8,22 @@
 
 void ppOptions::Init() {
   prtpage::Init();
+  const auto* config = static_cast<const extconfig*>(GetConfig());
+  const double scalingBefore = config != nullptr ? config->ScalingMillimetersPerStroke : 0.0;
+  const int optionBefore = config != nullptr ? config->DownloadOption : 0;
   ExtPrintTicketDialogPage::Init();
   PropertyControl_PrintOption* printOption = m_controls != nullptr ? m_controls->m_printOption : nullptr;
   PropertyControl_UseDefaultScaling* useDefault = m_controls != nullptr ? m_controls->m_useDefaultScaling : nullptr;
   PropertyControl_ScalingMillimetersPerStroke* scaling =
       m_controls != nullptr ? m_controls->m_scalingMillimetersPerStroke : nullptr;
+  // When validation corrected the record, the controls read it again, so that the page shows the
+  // values the job will print with rather than the ones before the correction.
+  const bool corrected = config != nullptr && (config->DownloadOption != optionBefore ||
+                                               config->ScalingMillimetersPerStroke != scalingBefore);
+  if (corrected) {
+    if (printOption != nullptr) printOption->ResetControl();
+    if (scaling != nullptr) scaling->ResetControl();
+  }
 
   m_printOption.Bind(this, kStoreOnly);
   m_printOption.AddButton(kStoreOnly, 1);
