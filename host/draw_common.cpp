@@ -1,0 +1,74 @@
+#include "draw_common.h"
+
+#include <algorithm>
+
+#include "commands.h"
+#include "job_fielddata.h"
+
+namespace drvhost {
+
+CallReader::CallReader(const nlohmann::json& call, const char* kind, std::initializer_list<const char*> keys)
+    : call_(call), kind_(kind) {
+  for (const auto& [key, value] : call.items()) {
+    if (key == "kind") continue;
+    if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }))
+      Fail("unknown key \"" + key + "\"");
+  }
+}
+
+void CallReader::Fail(const std::string& what) const { throw HostError(kind_ + ": " + what); }
+
+std::int64_t CallReader::Int(const char* key, std::int64_t fallback, std::int64_t min, std::int64_t max) const {
+  auto it = call_.find(key);
+  if (it == call_.end()) return fallback;
+  if (!it->is_number_integer())
+    Fail(std::string("\"") + key + "\" must be an integer");
+  std::int64_t v = 0;
+  if (it->is_number_unsigned()) {
+    const std::uint64_t u = it->get<std::uint64_t>();
+    v = u > static_cast<std::uint64_t>(max) ? max + 1 : static_cast<std::int64_t>(u);
+  } else {
+    v = it->get<std::int64_t>();
+  }
+  if (v < min || v > max)
+    Fail(std::string("\"") + key + "\" must be from " + std::to_string(min) + " to " + std::to_string(max));
+  return v;
+}
+
+std::int64_t CallReader::RequiredInt(const char* key, std::int64_t min, std::int64_t max) const {
+  if (!Has(key)) Fail(std::string("\"") + key + "\" is missing");
+  return Int(key, 0, min, max);
+}
+
+bool CallReader::Bool(const char* key, bool fallback) const {
+  auto it = call_.find(key);
+  if (it == call_.end()) return fallback;
+  if (!it->is_boolean()) Fail(std::string("\"") + key + "\" must be true or false");
+  return it->get<bool>();
+}
+
+std::string CallReader::String(const char* key, const std::string& fallback) const {
+  auto it = call_.find(key);
+  if (it == call_.end()) return fallback;
+  if (!it->is_string()) Fail(std::string("\"") + key + "\" must be a string");
+  return it->get<std::string>();
+}
+
+std::string CallReader::RequiredString(const char* key) const {
+  if (!Has(key)) Fail(std::string("\"") + key + "\" is missing");
+  return String(key, "");
+}
+
+FieldDataSpec CallReader::Data() const {
+  if (!Has("data")) Fail("\"data\" is missing");
+  return ReadFieldData(call_.at("data"), kind_ + " \"data\"");
+}
+
+OString PrintedText(const FieldDataSpec& spec) {
+  FieldData data;
+  data.Set(spec);
+  for (FieldSubString* sub : data.GetSubStrings()) sub->Init();
+  return data.GetPrintData();
+}
+
+}  // namespace drvhost

@@ -1,0 +1,34 @@
+// "text": a text drawing call (TextData).
+#include "draw_common.h"
+#include "job_draw.h"
+#include "korvane/print_base/DrawingRecords.h"
+#include "korvane/print_base/prtdev.h"
+
+namespace drvhost {
+namespace {
+
+DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
+  CallReader r(call, "text", {"x", "y", "width", "height", "rotation", "font", "charWidth", "italic", "reverse", "text", "data"});
+  TextData t;
+  t.x = static_cast<LONG>(r.RequiredInt("x", kMinPosition, kMaxPosition));
+  t.y = static_cast<LONG>(r.RequiredInt("y", kMinPosition, kMaxPosition));
+  t.rotation = static_cast<WORD>(r.Int("rotation", 0, 0, 3599));
+  t.fontSelect = OString::FromUtf8(r.RequiredString("font"));
+  OStringArray items;
+  items.Split(t.fontSelect, OString(","));
+  const long fontHeight = items.GetSize() >= 2 ? items[1].ToLong(0) : 0;
+  t.fontHeight = fontHeight > 0 && fontHeight <= kMaxSize ? static_cast<LONG>(fontHeight) : 0;
+  t.fieldData = r.Data();
+  t.text = r.Has("text") ? OString::FromUtf8(r.String("text", "")) : PrintedText(t.fieldData);
+  t.charWidth = static_cast<LONG>(r.Int("charWidth", t.fontHeight, 0, kMaxSize));
+  t.width = static_cast<LONG>(r.Int("width", std::int64_t{t.charWidth} * t.text.GetLength(), 0, kMaxSize));
+  t.height = static_cast<LONG>(r.Int("height", t.fontHeight, 0, kMaxSize));
+  t.italic = r.Bool("italic", false) ? 1 : 0;
+  t.inverse = r.Bool("reverse", false) ? 1 : 0;
+  return [t](prtdev& device) { device.Draw(t); };
+}
+
+const RegisterDrawKind textRegistration("text", ParseText);
+
+}  // namespace
+}  // namespace drvhost
