@@ -8,6 +8,7 @@
 #include "job_draw.h"
 #include "job_file.h"
 #include "job_output.h"
+#include "job_settings.h"
 #include "print_module.h"
 
 #include "korvane/driver_core/PrinterInfo.h"
@@ -59,7 +60,8 @@ PrinterInfo LoadModel(const JobFile& job) {
 }
 
 // Renders the job and hands back its units. Model and device are destroyed on every path.
-std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const JobDescription& job, bool verbose) {
+std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const JobDescription& job, bool verbose,
+                         const prtconfig* settings = nullptr) {
   // The framework's driver layer, whose event log the module may write to; it outlives the device.
   DriverLayer_Win32 driverLayer;
   if (verbose) {
@@ -82,6 +84,7 @@ std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const Job
   if (!device.device) throw HostError("the print module made no print device");
 
   device.device->m_pDriverLayer = &driverLayer;
+  if (settings) device.device->SetConfig(settings);  // the job's print ticket (job_settings.h)
 
   VectorUnitSink sink;
   JobRunner::Run(*device.device, job, &sink);
@@ -98,7 +101,10 @@ int RunPrint(CommandArgs& args) {
   const JobDescription job = Describe(file);
   const PrinterInfo info = LoadModel(file);
   PrintModule module(PrintModule::Locate(file.family, args.moduleDir));
-  const std::vector<Unit> units = Render(module, info, job, args.verbose);
+  std::unique_ptr<AppliedSettings> settings;
+  if (!file.settings.empty())
+    settings = AppliedSettings::Apply(file.settings, file.family, info, args.moduleDir, file.path.string() + ": ");
+  const std::vector<Unit> units = Render(module, info, job, args.verbose, settings ? settings->Record() : nullptr);
 
   WriteUnits(out, units);
   for (std::size_t i = 0; i < units.size(); ++i)

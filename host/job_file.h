@@ -23,6 +23,7 @@ struct JobFile {
   int copies = 1;
   int serialCount = 1;
   std::vector<JobPage> pages;
+  nlohmann::json settings = nlohmann::json::object();  // print-ticket key: value (job_settings.h)
 };
 
 // Reads and checks a job file. Throws HostError naming the file and the problem: missing or
