@@ -66,9 +66,13 @@ public:
     }
     int status = 0;
     if (pid_ <= 0) return -1;
-    if (waitpid(pid_, &status, WNOHANG) == 0) {
-      Kill();
-      return -1;
+    // The pipes close a moment before the process can be reaped.
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (Clock::now() >= deadline) {
+        Kill();
+        return -1;
+      }
+      usleep(5000);
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,3 +19,5 @@
 #include "korvane/config_base/PrintTicketDialogPage.h"
 #include "korvane/config_base/SpoolerInterface_UI.h"
 #include "korvane/config_base/prtui.h"
+#include "korvane/config_base/PortMonitor.h"
+#include "korvane/config_base/QueryRoute.h"
