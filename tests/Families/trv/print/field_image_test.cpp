@@ -74,4 +74,11 @@ TEST(TrvImageField, OffsetAndEmptyDrawings) {
   EXPECT_NE(parts.find("<name>Image 1</name><z-order>1</z-order><xPosition>0</xPosition><yPosition>7</yPosition>"),
             std::string::npos);
   EXPECT_EQ(parts.find("<bitPatternElement>", parts.find("<bitPatternElement>") + 1), std::string::npos);
+
+  // An image far above the label (no offset can help) is written at 0, not as a wrapped number.
+  Printer q;
+  const std::string above = FieldParts(LabelXml(q.Run(Job("Up.job", {DrawImage(-3, -40, 8, 8), DrawImage(0, 30, 8, 2)}))), true);
+  EXPECT_NE(above.find("<name>Image 1</name><z-order>1</z-order><xPosition>0</xPosition><yPosition>0</yPosition>"),
+            std::string::npos);
+  EXPECT_NE(above.find("<xPosition>0</xPosition><yPosition>30</yPosition>"), std::string::npos);
 }
