@@ -296,3 +296,50 @@ TEST(PrintTicketTextTest, NumbersAndNamesAsPrintTicketsWriteThem) {
   EXPECT_EQ(bag.GetInt(OString("text"), 0), 12);
   EXPECT_EQ(bag.GetInt(OString("missing"), 7), 7);
 }
+
+namespace {
+
+template <typename Kind>
+class Keyed : public Counted<Kind> {
+public:
+  explicit Keyed(const char* key) : key_(key) {}
+  void GetControlConfiguration(PrintPropertyControlConfig& config) override { config.Key = XmlString(key_); }
+
+private:
+  const char* key_;
+};
+
+}  // namespace
+
+TEST(PrintTicketValueTest, AValueReachesTheControlOfItsKeyAndCommits) {
+  PrintPropertyControlFactory factory(nullptr, nullptr, nullptr);
+  auto* option = new Keyed<PrintPropertyControl_Radio>("DownloadOption");
+  auto* check = new Keyed<PrintPropertyControl_CheckBox>("BatchCountReset");
+  auto* range = new Keyed<PrintPropertyControl_Range>("Contrast");
+  auto* decimal = new Keyed<PrintPropertyControl_DecimalRange>("ScalingMillimetersPerStroke");
+  for (PrintPropertyControl* control : std::vector<PrintPropertyControl*>{option, check, range, decimal})
+    factory.Adopt(control);
+  option->AddListItem(OString("store"), 1);
+  option->AddListItem(OString("store and select"), 0);
+  range->m_range.SetMinValue(0);
+  range->m_range.SetMaxValue(10);
+  decimal->m_range.SetMinValue(0.1);
+  decimal->m_range.SetMaxValue(0.3);
+
+  struct Case {
+    const char* key;
+    const char* value;
+    bool applied;
+  };
+  for (const Case& c : {Case{"DownloadOption", "1", true}, Case{"DownloadOption", "7", false},
+                        Case{"BatchCountReset", "true", true}, Case{"BatchCountReset", "yes", false},
+                        Case{"Contrast", "12", true}, Case{"ScalingMillimetersPerStroke", " 0.05 ", true},
+                        Case{"ScalingMillimetersPerStroke", "0.2mm", false}, Case{"Unknown", "1", false}}) {
+    EXPECT_EQ(factory.ApplyPrintTicketValue(OString(c.key), OString(c.value)), c.applied) << c.key << "=" << c.value;
+  }
+  EXPECT_EQ(option->GetSelectedOption(), 1);
+  EXPECT_TRUE(check->m_checked);
+  EXPECT_EQ(range->m_range.GetCurrentValue(), 10);
+  EXPECT_DOUBLE_EQ(decimal->m_range.GetCurrentValue(), 0.1);
+  EXPECT_EQ(option->commits + check->commits + range->commits + decimal->commits, 4);
+}
