@@ -176,3 +176,24 @@ TEST_F(PortMonitorOrder, ABatchStopsAtItsTimeOut) {
   EXPECT_LE(clock.NowMs() - start, 1200u);
   EXPECT_EQ(g_calls.back(), "OnPostQuery");
 }
+
+TEST(QueryResponseBytes, AccessorsStayInsideTheReply) {
+  const char text[] = "OK 12\r\n\x17";
+  const QueryResponse reply(text, sizeof text - 1);
+  EXPECT_EQ(reply.GetLength(), 8);
+  EXPECT_EQ(reply.Find('\r'), 5);
+  EXPECT_EQ(reply.Find('1', 4), -1);
+  EXPECT_EQ(reply.Find('K', -3), 1);
+  EXPECT_EQ(reply.StringField(3, 2), OString("12"));
+  EXPECT_EQ(reply.StringField(6, 100), OString("\n\x17"));
+  EXPECT_EQ(reply.StringField(8, 1), OString());
+  EXPECT_EQ(reply.StringField(-1, 3), OString());
+  EXPECT_EQ(reply.GetAt(8), 0);
+  EXPECT_TRUE(reply.IsLast(0x17));
+  EXPECT_TRUE(reply.IsLast("\r\n\x17"));
+  EXPECT_FALSE(reply.IsLast("OK 12\r\n\x17 "));
+  EXPECT_FALSE(QueryResponse().IsLast(BYTE{0}));
+  // Narrow reply text is Windows-1252.
+  const BYTE euro[] = {0x80, 'x'};
+  EXPECT_EQ(QueryResponse(euro, 2).StringField(0, 2), OString(u"\u20ACx"));
+}
