@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,8 +264,17 @@ TEST_F(SendToEmulator, SetClockAndUnreachablePrinter) {
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_NE(emulator.Stop().find("printer clock: 2026-12-17 08:05:09"), std::string::npos);
 
-  // Nobody listens on the emulator's port any more.
-  const Outcome refused = Drvhost({"setclock", "--printer", emulator.address});
+  // A port held bound but not listening: refused, and no other test can take it meanwhile.
+  const int holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const Outcome refused =
+      Drvhost({"setclock", "--printer", "tcp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))});
+  close(holder);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("cannot connect"), std::string::npos) << refused.err;
   const Outcome bad = Drvhost({"send", units.string(), "--printer", "lpt1"});

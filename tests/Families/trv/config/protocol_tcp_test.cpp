@@ -2,7 +2,10 @@
 // port's sleep waiter takes each reply as soon as it arrives, and the connection's end is seen.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -94,15 +97,18 @@ TEST(ProtocolTrvTcp, ClosedConnectionStopsTheWaitAtOnce) {
 
 TEST(ProtocolTrvTcp, ConnectFailuresAndAddresses) {
   std::string error;
-  // A port nobody listens on: refused at once, with the reason.
-  Emulator emulator({});
-  if (emulator.port == 0) GTEST_SKIP() << "printer-emulator is not built";
-  const auto unused = static_cast<std::uint16_t>(emulator.port);
-  kill(emulator.pid, SIGTERM);
-  waitpid(emulator.pid, nullptr, 0);
-  emulator.pid = -1;
+  // A port held bound but not listening: refused at once, with the reason.
+  const int holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const auto unused = ntohs(addr.sin_port);
   EXPECT_FALSE(korvane::TcpPort::Connect("127.0.0.1", unused, 2000, &error));
   EXPECT_NE(error.find("cannot connect to 127.0.0.1:"), std::string::npos) << error;
+  close(holder);
 
   struct {
     const char* uri;
