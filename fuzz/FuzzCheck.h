@@ -1,0 +1,13 @@
+// A property the target checks on every input: when it fails, the input is reported and the
+// process aborts, so the fuzzer keeps the input as a crash.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                                \
+  do {                                                                                       \
+    if (!(condition)) {                                                                      \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);    \
+      std::abort();                                                                          \
+    }                                                                                        \
+  } while (0)
