@@ -16,7 +16,7 @@ public:
       if (!inner_) return 1;
       if (unsigned long state = inner_->CheckState(what)) return state;
       if (deadline_ != 0 && GetTickCount64() >= deadline_) {
-        expired_ = true;
+        stoppedByDeadline_ = true;
         return 1;
       }
       return 0;
@@ -32,18 +32,17 @@ public:
 
   void SetDeadline(ULONGLONG at) {
     deadline_ = at;
-    expired_ = false;
+    stoppedByDeadline_ = false;
   }
-  bool Expired() {
-    if (deadline_ != 0 && GetTickCount64() >= deadline_) expired_ = true;
-    return expired_;
-  }
+  bool Expired() const { return deadline_ != 0 && GetTickCount64() >= deadline_; }
+  // True when the deadline ended a wait of the protocol object.
+  bool StoppedByDeadline() const { return stoppedByDeadline_; }
   bool Cancelled(unsigned long what) { return !inner_ || inner_->CheckState(what) != 0; }
 
 private:
   IPort* inner_;
   ULONGLONG deadline_ = 0;
-  bool expired_ = false;
+  bool stoppedByDeadline_ = false;
 };
 
 namespace {
@@ -123,12 +122,17 @@ bool PortMonitor::RunQueries(const std::vector<Request>& requests, DWORD timeout
   }
   port_->SetDeadline(GetTickCount64() + timeoutMs);
   bool stopped = false;
+  bool timedOut = false;
   protocol_->OnPreQuery();
   std::vector<BYTE> buffer(kReceiveBufferSize);
   OString thrown;
   try {
     for (const Request& r : requests) {
-      if (port_->Expired() || port_->Cancelled(1)) {
+      if (port_->Expired()) {
+        timedOut = true;
+        break;
+      }
+      if (port_->Cancelled(1)) {
         stopped = true;
         break;
       }
@@ -146,9 +150,10 @@ bool PortMonitor::RunQueries(const std::vector<Request>& requests, DWORD timeout
     thrown = e.GetMessage();
   }
   protocol_->OnPostQuery();
-  const bool expired = port_->Expired();
-  const bool cancelled = port_->Cancelled(1);
+  // A batch that got through before its bound is not timed out, however close it came.
+  const bool expired = timedOut || port_->StoppedByDeadline();
   port_->SetDeadline(0);
+  const bool cancelled = port_->Cancelled(1);
   if (!thrown.IsEmpty())
     failure_ = thrown;
   else if (expired)
