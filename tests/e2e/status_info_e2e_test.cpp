@@ -25,6 +25,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 const std::string kBin = KORVANE_BIN_DIR;
+const std::string kSource = KORVANE_SOURCE_DIR;
 
 // A child process with its standard output and error read through pipes.
 class Process {
@@ -176,6 +177,31 @@ TEST(StatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
                            "  Solvent level: 44\n", "  Ink state: 2\n", "] \\[DefaultStore]\\Labels\n  BOX.XML\n  TRAY.XML\n",
                            "  F1\n  F2\n"})
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+}
+
+TEST(StatusAndInfo, ASentJobIsTheSelectedJobAndAStoredLabel) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  const std::filesystem::path units =
+      std::filesystem::temp_directory_path() / ("korvane-status-" + std::to_string(getpid()));
+  std::filesystem::remove_all(units);
+  const Outcome print = Drvhost({"print", kSource + "/examples/trv-label.json", "--out", units.string()}, seconds(30));
+  if (print.status != 0) GTEST_SKIP() << "the sample job does not render here: " << print.err;
+  // drvhost print names the label unit: "... label file NAME".
+  const auto at = print.out.find("label file ");
+  ASSERT_NE(at, std::string::npos) << print.out;
+  const std::string label = print.out.substr(at + 11, print.out.find('\n', at) - at - 11);
+
+  Emulator emulator({});
+  ASSERT_FALSE(emulator.address.empty());
+  const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address}, seconds(30));
+  std::filesystem::remove_all(units);
+  ASSERT_EQ(send.status, 0) << send.err;
+  const Outcome status = Drvhost({"status", "--printer", emulator.address}, seconds(20));
+  ASSERT_EQ(status.status, 0) << status.err;
+  EXPECT_NE(status.out.find("selected job: " + label + "\n"), std::string::npos) << status.out;
+  const Outcome info = Drvhost({"info", "--printer", emulator.address}, seconds(30));
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("] \\[DefaultStore]\\Labels\n  " + label + "\n"), std::string::npos) << info.out;
 }
 
 TEST(StatusAndInfo, ASilentPrinterFailsClearlyWithinTheTimeOuts) {
