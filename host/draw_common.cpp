@@ -9,7 +9,8 @@ namespace drvhost {
 
 CallReader::CallReader(const nlohmann::json& call, const char* kind, std::initializer_list<const char*> keys)
     : call_(call), kind_(kind) {
-  for (const auto& [key, value] : call.items()) {
+  for (const auto& item : call.items()) {
+    const std::string& key = item.key();  // not a structured binding: clang 14 cannot capture one
     if (key == "kind") continue;
     if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }))
       Fail("unknown key \"" + key + "\"");
