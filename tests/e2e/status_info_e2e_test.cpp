@@ -184,8 +184,10 @@ TEST(StatusAndInfo, ASentJobIsTheSelectedJobAndAStoredLabel) {
   const std::filesystem::path units =
       std::filesystem::temp_directory_path() / ("korvane-status-" + std::to_string(getpid()));
   std::filesystem::remove_all(units);
+  if (!std::filesystem::exists(std::string(KORVANE_LIB_DIR) + "/Korvane_PrintModule_TRV.so"))
+    GTEST_SKIP() << "the TRV print module is not built";
   const Outcome print = Drvhost({"print", kSource + "/examples/trv-label.json", "--out", units.string()}, seconds(30));
-  if (print.status != 0) GTEST_SKIP() << "the sample job does not render here: " << print.err;
+  ASSERT_EQ(print.status, 0) << print.err;
   // drvhost print names the label unit: "... label file NAME".
   const auto at = print.out.find("label file ");
   ASSERT_NE(at, std::string::npos) << print.out;
