@@ -1,17 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 
 #include "korvane/driver_core.h"
 
 TEST(GuidUtility, UniqueUpperCaseTextsAndAnInjectableSource) {
-  const std::regex shape("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+  // Version 4 layout: 8-4-4-4-12 upper-case hex digits, "4" opening the third group, 8/9/A/B the fourth.
+  auto hasShape = [](const std::string& g) {
+    if (g.size() != 36) return false;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+      bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      if (dash != (g[i] == '-')) return false;
+      if (!dash && !std::isxdigit(static_cast<unsigned char>(g[i]))) return false;
+      if (!dash && std::islower(static_cast<unsigned char>(g[i]))) return false;
+    }
+    return g[14] == '4' && std::string("89AB").find(g[19]) != std::string::npos;
+  };
   std::set<std::string> seen;
   for (int i = 0; i < 2000; ++i) {
     std::string g = GuidUtility::CreateGuid().Narrow();
-    ASSERT_TRUE(std::regex_match(g, shape)) << g;
+    ASSERT_TRUE(hasShape(g)) << g;
     ASSERT_TRUE(seen.insert(g).second) << g;
   }
 
