@@ -363,6 +363,18 @@ TEST(TrvDevice, FrameworkOperations) {
   DestroyPrtDev(&none);
 }
 
+TEST(TrvDevice, ADeviceDestroyedMidPageFreesItsFields) {
+  std::vector<std::string> log;
+  {
+    Printer p;
+    p.device().InitJob();
+    p.device().StartJob();
+    DrawProbe(log)(*p.dev);
+    p.device().AddContent(std::make_shared<TrvOLayout>(p.device().GetElementContext()));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"deleted"}));
+}
+
 // An element that writes itself as <name/>.
 struct Named : TrvElementBaseInterface {
   explicit Named(const char* n) : name(n) {}
