@@ -68,7 +68,9 @@ std::string DescribeUnit(const Unit& u) {
 }
 
 void WriteUnits(const fs::path& target, const std::vector<Unit>& units) {
-  const fs::path dir = fs::absolute(target).lexically_normal();
+  fs::path dir = fs::absolute(target).lexically_normal();
+  if (dir.filename().empty()) dir = dir.parent_path();  // "out/trv/" names the folder trv
+  if (dir.filename().empty() || dir == dir.root_path()) throw HostError("output " + target.string() + " is not a folder name");
   const fs::path parent = dir.parent_path();
   std::error_code ec;
 

@@ -121,6 +121,10 @@ TEST_F(DrvhostPrint, WritesOneFilePerUnitAndNamesEachUnit) {
     ASSERT_EQ(Run({"print", (dir / "job.json").string(), "--out", out.string()}).status, 0);
     EXPECT_EQ(Entries(out), files);
     EXPECT_EQ(Entries(dir), (std::vector<std::string>{"job.json", "out"}));
+    // A trailing separator names the same folder.
+    ASSERT_EQ(Run({"print", (dir / "job.json").string(), "--out", out.string() + "/"}).status, 0);
+    EXPECT_EQ(Entries(out), files);
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"job.json", "out"}));
     fs::remove_all(out);
   }
 }
