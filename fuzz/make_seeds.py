@@ -128,6 +128,14 @@ def main():
           b'"x": 0, "y": 0, "font": "TRV07,7,1", "data": {"parts": ["A", {"counter": {"start": "AA", '
           b'"step": -1, "alphabet": "letters", "endValue": "ZZ"}}], "concatenate": true}}]}, {"pageType": 1}]}')
 
+    write("image_file", "logo-p4", (ROOT / "examples" / "trv-logo.pbm").read_bytes())
+    write("image_file", "ascii-p1", b"P1\n# a comment\n3 2\n1 0 0\n0 1 0\n")
+    # A 1-bit BMP, 9 x 2, bottom-up, palette black and white.
+    rows = bytes([0x80, 0x80, 0, 0, 0x7F, 0x00, 0, 0])
+    bmp = (b"BM" + struct.pack("<IIII", 62 + len(rows), 0, 62, 40) + struct.pack("<iiHHIIiiII", 9, 2, 1, 1, 0, len(rows), 0, 0, 2, 0)
+           + struct.pack("<II", 0x000000, 0xFFFFFF) + rows)
+    write("image_file", "bmp", bmp)
+
 
 if __name__ == "__main__":
     main()

@@ -1,7 +1,7 @@
 # The fuzz targets, shared by the libFuzzer build (fuzz/) and the regression runners
 # (tests/fuzz/). Each target is fuzz/<name>.cpp with its LLVMFuzzerTestOneInput, plus what
 # korvane_fuzz_inputs adds below.
-set(KORVANE_FUZZ_TARGETS protocol_reply status_reply info_reply file_header job_unit job_file model_file)
+set(KORVANE_FUZZ_TARGETS protocol_reply status_reply info_reply file_header job_unit job_file image_file model_file)
 
 # Adds to <target> what the fuzz target <name> needs beyond its own source.
 function(korvane_fuzz_inputs name target)
@@ -10,7 +10,7 @@ function(korvane_fuzz_inputs name target)
     target_link_libraries(${target} PRIVATE trv_config korvane_testkit)
   elseif(name MATCHES "^(file_header|model_file)$")
     target_link_libraries(${target} PRIVATE trv_shared)
-  elseif(name STREQUAL "job_file")
+  elseif(name MATCHES "^(job_file|image_file)$")
     # drvhost is an executable; its job reader and drawing-call parsers are compiled in.
     file(GLOB draw_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/draw_*.cpp)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host/job_file.cpp ${CMAKE_SOURCE_DIR}/host/job_draw.cpp
