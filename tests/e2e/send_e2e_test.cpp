@@ -257,6 +257,19 @@ TEST_F(SendToEmulator, ConnectionClosedMidTransferFailsTheJobCleanly) {
   EXPECT_FALSE(fs::exists(store / "selected.txt"));
 }
 
+TEST_F(SendToEmulator, MalformedUnitIsRefusedBeforeAnythingIsSent) {
+  fs::create_directories(units);
+  std::ofstream(units / "unit-01.bin", std::ios::binary) << std::string("\x07\x00\x03", 3);
+  Emulator emulator({});
+  ASSERT_FALSE(emulator.address.empty());
+  const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address});
+  EXPECT_EQ(send.status, 1);
+  EXPECT_NE(send.err.find("unit-01.bin (data): Intercomm5::GetCommandID  Invalid packet size"), std::string::npos)
+      << send.err;
+  EXPECT_NE(emulator.Stop().find("stored files: 0"), std::string::npos);
+  EXPECT_EQ(emulator.child.err.find("request"), std::string::npos) << emulator.child.err;
+}
+
 TEST_F(SendToEmulator, SetClockAndUnreachablePrinter) {
   Emulator emulator({});
   ASSERT_FALSE(emulator.address.empty());
