@@ -9,6 +9,10 @@
 // Each request is logged on stderr. A fault applies to the next request (of COMMAND, when given):
 //   noreply | late=MS | slow=MS | general=CODE | wrongnumber | wrongcommand | short=N | close
 // each optionally followed by @COMMAND (decimal), e.g. --fault close@1023.
+// Connection faults, for the driver's side of the socket:
+//   --trickle BYTES/MS   take at most BYTES from the driver every MS ms, with a small receive buffer
+//   --flood              write unrequested bytes whenever no reply is due, and before each reply
+//   --close-after BYTES  hang up the first connection once BYTES have come on it
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -45,7 +49,8 @@ std::uint64_t NowMs() {
 [[noreturn]] void Usage(const std::string& problem) {
   std::fprintf(stderr, "printer-emulator: %s\n", problem.c_str());
   std::fprintf(stderr,
-               "usage: printer-emulator [--port N] [--store-dir DIR] [--silent] [--fault SPEC]... [--quiet]\n");
+               "usage: printer-emulator [--port N] [--store-dir DIR] [--silent] [--fault SPEC]... [--quiet]\n"
+               "       [--trickle BYTES/MS] [--flood] [--close-after BYTES]\n");
   std::exit(2);
 }
 
@@ -122,6 +127,9 @@ int main(int argc, char** argv) {
   bool silent = false;
   bool quiet = false;
   std::vector<emu::TrvFault> faults;
+  unsigned long trickleBytes = 0, trickleMs = 0;
+  bool flood = false;
+  unsigned long closeAfter = 0;
   emu::TrvPrinterInfo reported;  // what the printer reports (TrvPrinterInfo.h lists the options)
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -137,6 +145,16 @@ int main(int argc, char** argv) {
       silent = true;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--trickle") {
+      const std::string v = value();
+      const auto slash = v.find('/');
+      if (slash == std::string::npos || !ParseNumber(v.substr(0, slash), 65536, trickleBytes) || trickleBytes == 0 ||
+          !ParseNumber(v.substr(slash + 1), 60000, trickleMs))
+        Usage("bad --trickle '" + v + "' (expected BYTES/MS)");
+    } else if (a == "--flood") {
+      flood = true;
+    } else if (a == "--close-after") {
+      if (!ParseNumber(value(), 0xFFFFFFFFul, closeAfter) || closeAfter == 0) Usage("bad --close-after");
     } else if (a == "--fault") {
       faults.push_back(ParseFault(value()));
     } else if (emu::IsTrvPrinterInfoOption(a)) {
@@ -178,6 +196,8 @@ int main(int argc, char** argv) {
   engine.SetSink([&](const emu::Bytes& bytes, std::uint64_t dueMs, bool close) {
     // Keep the queue in due order; equal times keep their order.
     Outgoing o{bytes, dueMs, close};
+    // --flood: unrequested bytes come just before every reply, too.
+    if (flood && !bytes.empty()) o.bytes.insert(o.bytes.begin(), 64, 0xEE);
     auto it = std::upper_bound(outgoing.begin(), outgoing.end(), dueMs,
                                [](std::uint64_t due, const Outgoing& x) { return due < x.dueMs; });
     outgoing.insert(it, std::move(o));
@@ -202,11 +222,14 @@ int main(int argc, char** argv) {
 
   int conn = -1;
   std::size_t sentOfFront = 0;
+  std::uint64_t nextReadMs = 0;     // --trickle: when the next piece may be taken
+  std::uint64_t receivedOnConn = 0;  // --close-after
   auto closeConnection = [&]() {
     if (conn >= 0) ::close(conn);
     conn = -1;
     outgoing.clear();
     sentOfFront = 0;
+    receivedOnConn = 0;
     engine.ResetConnection();
   };
 
@@ -216,9 +239,16 @@ int main(int argc, char** argv) {
     if (conn >= 0 && !outgoing.empty()) {
       timeout = outgoing.front().dueMs <= now ? 0 : static_cast<int>(outgoing.front().dueMs - now);
     }
+    const bool mayRead = trickleBytes == 0 || nextReadMs <= now;
+    if (conn >= 0 && !mayRead) {
+      const int wait = static_cast<int>(nextReadMs - now);
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
     pollfd fds[1];
     const bool due = conn >= 0 && !outgoing.empty() && outgoing.front().dueMs <= now;
-    fds[0] = conn >= 0 ? pollfd{conn, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0} : pollfd{listener, POLLIN, 0};
+    const bool flooding = conn >= 0 && flood && outgoing.empty();
+    const short events = static_cast<short>((mayRead ? POLLIN : 0) | (due || flooding ? POLLOUT : 0));
+    fds[0] = conn >= 0 ? pollfd{conn, events, 0} : pollfd{listener, POLLIN, 0};
     const int r = ::poll(fds, 1, timeout);
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -230,20 +260,44 @@ int main(int argc, char** argv) {
         conn = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (conn >= 0) {
           ::setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+          if (trickleBytes) {
+            // A small receive window, so the driver's writes fill up and stall.
+            int size = 4096;
+            ::setsockopt(conn, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+          }
           if (!quiet) std::fprintf(stderr, "printer-emulator: connection opened\n");
         }
       }
       continue;
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (mayRead && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       std::uint8_t buffer[65536];
-      const ssize_t n = ::recv(conn, buffer, sizeof buffer, 0);
+      std::size_t want = sizeof buffer;
+      if (trickleBytes) want = std::min<std::size_t>(want, trickleBytes);
+      if (closeAfter) want = std::min<std::size_t>(want, closeAfter - receivedOnConn);
+      const ssize_t n = ::recv(conn, buffer, want, 0);
       if (n > 0) {
+        if (trickleBytes) nextReadMs = NowMs() + trickleMs;
+        receivedOnConn += static_cast<std::uint64_t>(n);
+        if (closeAfter && receivedOnConn >= closeAfter) {
+          if (!quiet) std::fprintf(stderr, "printer-emulator: hanging up after %lu bytes\n", closeAfter);
+          closeAfter = 0;
+          closeConnection();
+          continue;
+        }
         engine.OnBytes(buffer, static_cast<std::size_t>(n), NowMs());
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         if (!quiet) std::fprintf(stderr, "printer-emulator: connection closed by the driver\n");
         closeConnection();
         continue;
+      }
+    }
+    // The selection is mirrored before its reply goes out, as the store is.
+    if (engine.selectedLabel != lastSelected) {
+      lastSelected = engine.selectedLabel;
+      if (!storeDir.empty()) {
+        const std::string text = lastSelected + "\n";
+        WriteFileAtomically(std::filesystem::path(storeDir) / "selected.txt", emu::Bytes(text.begin(), text.end()));
       }
     }
     // Send what is due.
@@ -263,12 +317,10 @@ int main(int argc, char** argv) {
         closeConnection();
       }
     }
-    if (engine.selectedLabel != lastSelected) {
-      lastSelected = engine.selectedLabel;
-      if (!storeDir.empty()) {
-        const std::string text = lastSelected + "\n";
-        WriteFileAtomically(std::filesystem::path(storeDir) / "selected.txt", emu::Bytes(text.begin(), text.end()));
-      }
+    if (conn >= 0 && flood && outgoing.empty() && (fds[0].revents & POLLOUT)) {
+      // Unrequested bytes, as long as the socket takes them; none of them starts a reply.
+      static const std::vector<std::uint8_t> junk(4096, 0xEE);
+      ::send(conn, junk.data(), junk.size(), MSG_NOSIGNAL);
     }
   }
   closeConnection();
