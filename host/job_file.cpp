@@ -66,7 +66,7 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   json root;
   try {
     root = json::parse(text.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number too large for any type (out_of_range)
     Fail(job, std::string("malformed JSON: ") + e.what());
   }
   if (!root.is_object()) Fail(job, "the job must be a JSON object");
