@@ -19,8 +19,6 @@ void PutBE32(OBuffer<BYTE>& out, std::uint64_t value) {
 
 }  // namespace
 
-constexpr DWORD ProtocolInterface_TRV::StatusPacketSizes[4];
-
 ProtocolInterface_TRV::ProtocolInterface_TRV()
     : CommunicationLayer::ProtocolInterface("TRV"), m_intercomm(std::make_unique<Intercomm5>()) {}
 
