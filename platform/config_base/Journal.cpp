@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "korvane/driver_core/OString.h"
 
@@ -16,11 +17,26 @@ std::vector<JournalEntry>& JournalEntries() {
   static std::vector<JournalEntry> entries;
   return entries;
 }
+Journal::Observer& JournalObserver() {
+  static Journal::Observer observer;
+  return observer;
+}
 }  // namespace
 
 void Journal::Record(std::string call, std::vector<std::string> args) {
+  Observer observer;
+  JournalEntry entry{std::move(call), std::move(args)};
+  {
+    std::lock_guard<std::mutex> lock(JournalMutex());
+    JournalEntries().push_back(entry);
+    observer = JournalObserver();
+  }
+  if (observer) observer(entry);
+}
+
+Journal::Observer Journal::SetObserver(Observer observer) {
   std::lock_guard<std::mutex> lock(JournalMutex());
-  JournalEntries().push_back({std::move(call), std::move(args)});
+  return std::exchange(JournalObserver(), std::move(observer));
 }
 
 std::vector<JournalEntry> Journal::Entries() {

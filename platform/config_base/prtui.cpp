@@ -1,5 +1,7 @@
 #include "korvane/config_base/prtui.h"
 
+#include <atomic>
+
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/config_base/Printers.h"
 #include "korvane/config_base/SpoolerInterface_UI.h"
@@ -22,9 +24,16 @@ INT_PTR GeneralPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-prtui::prtui() = default;
+namespace {
+std::atomic<int> g_liveUis{0};
+}  // namespace
+
+prtui::prtui() { ++g_liveUis; }
+
+int prtui::GetLiveCount() { return g_liveUis.load(); }
 
 prtui::~prtui() {
+  --g_liveUis;
   delete factory_;
   factory_ = nullptr;
   if (config_ != nullptr && m_deps != nullptr && m_deps->FreeExtConfig != nullptr) m_deps->FreeExtConfig(config_);

@@ -1,6 +1,7 @@
 // A record of the framework calls that the configuration modules forward to (context managers and
 // data-access functions), in the order they were made, so tests can see what reached the framework.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
   static void Record(std::string call, std::vector<std::string> args);
   static std::vector<JournalEntry> Entries();
   static void Clear();
+  // Called with every entry as it is recorded (tests look at the state of the moment); an empty
+  // function removes the observer. Answers the previous one.
+  using Observer = std::function<void(const JournalEntry& entry)>;
+  static Observer SetObserver(Observer observer);
 
   // How arguments are written into the journal.
   static std::string Arg(const void* pointer);  // "0x1f00" or "null"

@@ -143,6 +143,8 @@ public:
   HANDLE GetPrinter() const { return printer_; }
   prtstream* GetStream() const { return m_stream; }
   SpoolerInterface_UI* GetSpoolerInterface() const { return m_spooler; }
+  // How many user-interface objects exist in the process.
+  static int GetLiveCount();
 
   // Framework data the families set directly.
   prtstream* m_stream = nullptr;

@@ -140,13 +140,16 @@ TEST_F(ConfigModuleTest, UiDataIsOwnedByTheCaller) {
   destroy(&none);
   EXPECT_EQ(none, nullptr);
 
+  const int live = prtui::GetLiveCount();
   prtui* ui = create();
   ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(prtui::GetLiveCount(), live + 1);
   // The family object, not the framework's base: these answer true only in the module's class.
   EXPECT_TRUE(ui->IsExtensionModule());
   EXPECT_TRUE(ui->CanVerifyFonts());
   destroy(&ui);
   EXPECT_EQ(ui, nullptr);
+  EXPECT_EQ(prtui::GetLiveCount(), live);
 }
 
 TEST_F(ConfigModuleTest, ContextsAreOwnedByTheManagersUntilDestroyed) {
@@ -174,9 +177,11 @@ TEST_F(ConfigModuleTest, ContextsAreOwnedByTheManagersUntilDestroyed) {
 
   // A handle the manager does not know deletes nothing: both objects stay usable.
   std::size_t before = models.GetCount() + instances.GetCount();
+  const int live = prtui::GetLiveCount();
   destroyModel(reinterpret_cast<HANDLE>(0xdead0));
   destroyInstance(reinterpret_cast<HANDLE>(0xdead0));
   EXPECT_EQ(models.GetCount() + instances.GetCount(), before);
+  EXPECT_EQ(prtui::GetLiveCount(), live);
   EXPECT_TRUE(modelUi->IsExtensionModule());
   EXPECT_TRUE(instanceUi->IsExtensionModule());
 
@@ -185,6 +190,7 @@ TEST_F(ConfigModuleTest, ContextsAreOwnedByTheManagersUntilDestroyed) {
   EXPECT_EQ(models.Find(model), nullptr);
   EXPECT_EQ(instances.Find(instance), nullptr);
   EXPECT_EQ(models.GetCount() + instances.GetCount(), before - 2);
+  EXPECT_EQ(prtui::GetLiveCount(), live - 2);
 }
 
 TEST_F(ConfigModuleTest, PrinterOpenInitialisesTheObjectAndCloseNeverDeletesIt) {
@@ -195,8 +201,17 @@ TEST_F(ConfigModuleTest, PrinterOpenInitialisesTheObjectAndCloseNeverDeletesIt) 
   auto* close = module_.Get<void(prtui*)>("DAL_Printer_Close");
   auto* destroy = module_.Get<void(prtui**)>("DestroyPrinterUiData");
 
+  // The framework's open runs while the module has made no user-interface object yet.
+  int liveAtOpen = -1;
+  const int liveBefore = prtui::GetLiveCount();
+  auto previous = Journal::SetObserver([&](const korvane::config::JournalEntry& entry) {
+    if (entry.call == "_DAL_Printer_Open") liveAtOpen = prtui::GetLiveCount();
+  });
   prtui* ui = open(printer);
+  Journal::SetObserver(previous);
   ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(liveAtOpen, liveBefore);
+  EXPECT_EQ(prtui::GetLiveCount(), liveBefore + 1);
   auto entries = Journal::Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].call, "_DAL_Printer_Open");
@@ -216,7 +231,9 @@ TEST_F(ConfigModuleTest, PrinterOpenInitialisesTheObjectAndCloseNeverDeletesIt) 
   EXPECT_EQ(entries[2].call, "_DAL_Printer_Close");
   EXPECT_EQ(entries[2].args, std::vector<std::string>{Hex(ui)});
   EXPECT_TRUE(ui->IsExtensionModule());  // still alive
+  EXPECT_EQ(prtui::GetLiveCount(), liveBefore + 1);
   destroy(&ui);
+  EXPECT_EQ(prtui::GetLiveCount(), liveBefore);
   korvane::config::RemovePrinter(printer);
 }
 
