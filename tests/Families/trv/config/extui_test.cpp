@@ -296,7 +296,7 @@ TEST_F(ExtUiTest, PageInitValidatesAndClampsTheConfigurationAndPointsAtTheExtUi)
 
 namespace {
 
-// One family control of each kind, as the family Parts make them: created with null mix-in pointers.
+// One family control of each kind, made as the families make theirs: with null mix-in pointers.
 template <typename Kind>
 class TestControl : public Kind {
 public:
