@@ -332,3 +332,19 @@ TYPED_TEST(ControlKindTest, BindDriverObjectsPointsTheControlAtItsExtUi) {
   EXPECT_EQ(slot->m_onlineConfig, nullptr);
   EXPECT_EQ(slot->GetInitializeCount(), 1);
 }
+
+TEST_F(ExtUiTest, AnObjectForAnUnknownPrinterAnswersWithoutModelOrControls) {
+  extui ui;
+  EXPECT_FALSE(ui.init(reinterpret_cast<HANDLE>(0x1234), nullptr, 0, 0));
+  EXPECT_EQ(ui.GetModel(), nullptr);
+  EXPECT_EQ(ui.GetConfig(), nullptr);
+  EXPECT_EQ(ui.GetControlFactory(), nullptr);
+  EXPECT_EQ(ui.m_stream, &ui.m_extstream);
+  EXPECT_FALSE(ui.VerifyFonts(nullptr));
+  ui.RegisterPropertyControls(2);
+  XmlDocument out;
+  ui.RunPrintTicketMetadataQuery(nullptr, XmlString("StockDotSizes"), &out);
+  EXPECT_EQ(out.ToXml().find("psf:Option"), std::string::npos);
+  DialogDriver page(OString("PAGE_OPTIONS"), ppOptions_DialogProc, &ui);
+  EXPECT_TRUE(page.IsOpen());
+}
