@@ -115,6 +115,9 @@ def main():
     write("protocol_reply", "select-refused", bytes([2]) + answer(reply(9, 0, 1009, b"\x07")))
     write("protocol_reply", "preselect", bytes([3]) + answer(reply(8, 0, 1029, b"\x00")))
     write("protocol_reply", "label-after-chatter", bytes([0x44]) + answer(b"\x05\x07stale") + answer(reply(8, 0, 1023, b"\x00"), delay=4))
+    # A printer that floods the first reply past the reply buffer (0x10: the chunk 200 times over).
+    write("protocol_reply", "queries-flood", bytes([0]) + answer(reply(5, 0, 3073, string("TRV")))
+          + bytes([0x18, 250]) + bytes(range(250)))
     write("protocol_reply", "setclock", bytes([5]) + answer(reply(7, 0, 3025, b"\x00")))
 
     for model in sorted((ROOT / "models").glob("*.ini")):

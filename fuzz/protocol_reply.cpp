@@ -3,8 +3,9 @@
 // status exchange, a select command, the pre-select command, a label unit, the clock command),
 // whether the printer hangs up after its last answer (0x80) and whether the first answer is
 // already waiting before anything is sent (0x40). The rest is the printer's answers as chunks:
-// a control byte (delay code in bits 0-2; bit 3 set: the chunk continues the answer before it),
-// a length byte and that many bytes. The printer gives its next answer whenever a packet reaches
+// a control byte (delay code in bits 0-2; bit 3 set: the chunk continues the answer before it;
+// bit 4 set: the bytes come 200 times over, for answers larger than the reply buffer), a length
+// byte and that many bytes. The printer gives its next answer whenever a packet reaches
 // it, each chunk after its delay. The replies that come through go on to the parsers the
 // framework hands them to.
 #include <cstddef>
@@ -69,6 +70,10 @@ void Queries(ProtocolInterface_TRV& proto) {
     std::uint32_t read = 0;
     if (!proto.Receive(buffer.data(), kReceiveBuffer, &read)) return {};
     FUZZ_CHECK(read <= kReceiveBuffer);
+    // A reply handed on answers the request just sent: its number, its command, a reply type.
+    FUZZ_CHECK(read >= 4 && buffer[1] == proto.LastPacketNumber());
+    FUZZ_CHECK(((buffer[2] << 8) | buffer[3]) == intercomm5::CommandOf(message));
+    FUZZ_CHECK(buffer[0] == intercomm5::kGeneralResponse || buffer[0] == intercomm5::TypeOf(message) + 1);
     return Bytes(buffer.begin(), buffer.begin() + read);
   };
   for (const TrvQuery::Request& row : TrvQuery::InformationQueryTable) {
@@ -127,6 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (in.Left() > 0) {
     const BYTE control = in.Byte();
     Chunk chunk{kDelays[control & 7], in.Take(in.Byte())};
+    if (control & 0x10) {
+      const Bytes once = chunk.bytes;
+      for (int i = 1; i < 200; ++i) chunk.bytes.insert(chunk.bytes.end(), once.begin(), once.end());
+    }
     if (answers.empty() || !(control & 0x08)) answers.emplace_back();
     answers.back().push_back(std::move(chunk));
   }
