@@ -2,17 +2,47 @@
 
 #include <tinyxml2.h>
 
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "korvane/driver_core/Utility.h"
 
-OString TrvValueText(unsigned int value) { return OString::Formatted("%u", value); }
+namespace {
 
-OString TrvValueText(int value) { return OString::Formatted("%d", value); }
+// Decimal digits of a number, zero-padded to width, without the formatting machinery.
+template <typename T>
+std::string DecimalDigits(T value, int width = 0) {
+  char buffer[24];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  const int length = static_cast<int>(end - buffer);
+  std::string text(length < width ? static_cast<std::size_t>(width - length) : 0, '0');
+  text.append(buffer, end);
+  return text;
+}
+
+template <typename T>
+OString DecimalText(T value, int width = 0) {
+  return OString(DecimalDigits(value, width));
+}
+
+}  // namespace
+
+OString TrvValueText(unsigned int value) { return DecimalText(value); }
+
+OString TrvValueText(int value) { return DecimalText(value); }
 
 OString TrvValueText(bool value) { return OString(value ? "true" : "false"); }
 
+std::string TrvValueUtf8(unsigned int value) { return DecimalDigits(value); }
+
+std::string TrvValueUtf8(int value) { return DecimalDigits(value); }
+
+std::string TrvValueUtf8(bool value) { return value ? "true" : "false"; }
+
 OString TrvValueText(const OString& value) { return value; }
 
-OString TrvValueText(ContentIdNumber value) { return OString::Formatted("%08u", value.value); }
+OString TrvValueText(ContentIdNumber value) { return DecimalText(static_cast<unsigned int>(value.value), 8); }
 
 OString TrvValueText(TrvXJustification value) {
   switch (value) {
@@ -37,6 +67,13 @@ tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, c
   tinyxml2::XMLElement* element = document->NewElement(name.ToUtf8().c_str());
   // An empty text still gets its text child, so the element prints as an open and a close tag.
   element->InsertEndChild(document->NewText(text.ToUtf8().c_str()));
+  return element;
+}
+
+tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
+                                              const char* utf8Text) {
+  tinyxml2::XMLElement* element = document->NewElement(name.ToUtf8().c_str());
+  element->InsertEndChild(document->NewText(utf8Text));
   return element;
 }
 

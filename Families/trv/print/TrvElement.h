@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "korvane/driver_core/OString.h"
@@ -130,6 +131,18 @@ protected:
 // Shared by every typed value: the element with its one text child.
 tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
                                               const OString& text);
+tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
+                                              const char* utf8Text);
+
+// A value's text as UTF-8. Numbers and flags are written straight from their digits: a label
+// holds thousands of them.
+std::string TrvValueUtf8(unsigned int value);
+std::string TrvValueUtf8(int value);
+std::string TrvValueUtf8(bool value);
+template <typename T>
+std::string TrvValueUtf8(const T& value) {
+  return TrvValueText(value).ToUtf8();
+}
 
 template <typename T>
 tinyxml2::XMLElement* TrvRequiredFieldBase<T>::SerializeText(tinyxml2::XMLDocument* document,
@@ -144,7 +157,7 @@ public:
   using TrvRequiredFieldBase<T>::operator=;
 
   tinyxml2::XMLElement* Serialize(tinyxml2::XMLDocument* document) override {
-    return this->SerializeText(document, TrvValueText(this->value_));
+    return TrvSerializeTextElement(document, this->name_, TrvValueUtf8(this->value_).c_str());
   }
 };
 

@@ -41,6 +41,7 @@ void extdev::InitJob() {
   layout = std::make_unique<TrvOLayout>(GetElementContext());
   contents.clear();
   NameCounters = TrvNameCounters();
+  stockFonts = TrvStockFonts();
   BuildLayout(*this);
   singletons = std::make_shared<TrvObjectSingletons>(this);
   if (stream.LabelDocument) stream.DeleteLabelDocument();
@@ -53,6 +54,16 @@ void extdev::StartJob() {
   PageCounter = 1;
   LabelName = TrvLabelNameFromDocument(m_DocumentName);
   GetConfig().Validate(m_pModel);
+}
+
+const TrvStockFonts& extdev::GetStockFonts(const OString& stockName) {
+  if (!stockFonts.valid || stockFonts.stock != stockName) {
+    stockFonts = TrvStockFonts();
+    stockFonts.stock = stockName;
+    if (m_pModel) m_pModel->GetStockSpecificFonts(stockName, stockFonts.fonts, stockFonts.defaultFace);
+    stockFonts.valid = true;
+  }
+  return stockFonts;
 }
 
 void extdev::StartPage() { GetConfig().Validate(m_pModel); }

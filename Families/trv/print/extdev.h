@@ -27,6 +27,14 @@ struct TrvNameCounters {
   std::uint32_t clock = 1;      // "Clock %d"
 };
 
+// The model's fonts for one stock, as the text fields choose from them.
+struct TrvStockFonts {
+  OString stock;
+  std::vector<PrinterModelFont> fonts;
+  OString defaultFace;
+  bool valid = false;
+};
+
 // What a 2D barcode drawing sets on its field (see extdev::Make2DBarcodeSettings).
 struct Trv2DBarcodeSettings {
   OString name;            // "Barcode %d"
@@ -91,6 +99,10 @@ public:
   // The raster dot count of the current stock (0 when its raster name does not parse).
   int GetRasterDots();
 
+  // The model's fonts for a stock, read from the model once per job and stock: every text field
+  // of a page asks for them.
+  const TrvStockFonts& GetStockFonts(const OString& stockName);
+
   // The name, code type, option flag and ECC level of a 2D barcode drawing; takes the next
   // barcode number.
   Trv2DBarcodeSettings Make2DBarcodeSettings(const BarcodeData2D& data);
@@ -109,6 +121,7 @@ public:
   ContentIdRecorderFn ContentIdRecorder;
   OutputElementInitializerFn OutputElementInitializer;
   std::shared_ptr<TrvObjectSingletons> singletons;
+  TrvStockFonts stockFonts;
 };
 
 // The label name of a document name: the name without its last dot-separated part ("a.b.c"

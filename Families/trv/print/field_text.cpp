@@ -27,7 +27,8 @@ field_text::field_text(const TextData& data, FieldCollection* collection, extdev
   m_Name = OString::Formatted("Text %u", device->NameCounters.text);
   device->NameCounters.text += 1;
   OStringArray items;
-  items.Split(SelectFont(*this, device->GetStockMetrics().GetStockName()), OString(","));
+  const TrvStockFonts& stockFonts = device->GetStockFonts(device->GetStockMetrics().GetStockName());
+  if (GetModel() != nullptr) items.Split(SelectFont(*this, stockFonts.fonts, stockFonts.defaultFace), OString(","));
   m_Typeface = FontNumber(items, 0);
   m_CharacterHeight = FontNumber(items, 1);
   m_CharacterAspect = FontNumber(items, 2);
@@ -41,6 +42,10 @@ OString SelectFont(const field_text& field, const OString& stockName) {
   std::vector<PrinterModelFont> fonts;
   OString defaultFace;
   model->GetStockSpecificFonts(stockName, fonts, defaultFace);
+  return SelectFont(field, fonts, defaultFace);
+}
+
+OString SelectFont(const field_text& field, const std::vector<PrinterModelFont>& fonts, const OString& defaultFace) {
   OString fallback;
   bool haveFallback = false;
   for (const PrinterModelFont& font : fonts) {

@@ -4,8 +4,10 @@
 // when it lies off the label, and builds its element and contents in phase -1.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "TrvFieldData.h"
+#include "korvane/driver_core/PrinterModel.h"
 #include "korvane/print_base/prtfield_text.h"
 
 class extdev;
@@ -39,6 +41,8 @@ public:
 // The font-select string for the field on the stock: its own when the stock's fonts hold it,
 // else the first font with the stock's default face, else empty.
 OString SelectFont(const field_text& field, const OString& stockName);
+// The same choice among fonts already read from the model.
+OString SelectFont(const field_text& field, const std::vector<PrinterModelFont>& fonts, const OString& defaultFace);
 // Phase -1: the text element in the label and the contents of its text.
 void BuildTextElement(field_text& field, extstream& stream);
 // Copies position, size, rotation and appearance of the text element into an output element.
