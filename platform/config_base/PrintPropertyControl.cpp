@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -130,9 +131,10 @@ bool ParseLong(const std::string& text, long& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// A finite decimal number: "nan" and "inf" are not values a print ticket can carry.
 bool ParseDouble(const std::string& text, double& value) {
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
 
 }  // namespace

@@ -159,6 +159,13 @@ TEST_F(ControlTest, PrintTicketValuesReachTheirFieldsThroughTheControls) {
   EXPECT_DOUBLE_EQ(Config().ScalingMillimetersPerStroke, 0.12);
   EXPECT_FALSE(factory.ApplyPrintTicketValue(OString("DownloadOption"), OString("2")));
   EXPECT_EQ(Config().DownloadOption, 1);
+  // Values that are not numbers leave the field as it was; a number outside the range is clamped.
+  for (const char* bad : {"nan", "inf", "-inf", "0.2mm", ""}) {
+    EXPECT_FALSE(factory.ApplyPrintTicketValue(OString("ScalingMillimetersPerStroke"), OString(bad))) << bad;
+    EXPECT_DOUBLE_EQ(Config().ScalingMillimetersPerStroke, 0.12) << bad;
+  }
+  EXPECT_TRUE(factory.ApplyPrintTicketValue(OString("ScalingMillimetersPerStroke"), OString("7")));
+  EXPECT_DOUBLE_EQ(Config().ScalingMillimetersPerStroke, 0.3);
 }
 
 TEST_F(ControlTest, StockTwoHundredFiftySixIsRefusedOnlyOnAContinuousInkjetAxModel) {
