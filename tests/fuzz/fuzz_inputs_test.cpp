@@ -1,6 +1,6 @@
 // Runs one fuzz target's input function on each of its seed inputs and kept crash inputs, one
-// test case per file. An input that crashes, trips a sanitizer or fails a target's check kills
-// its case.
+// test case per file, in the suite named after the target. An input that crashes, trips a
+// sanitizer, throws or fails a target's check fails its case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,38 +18,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> Inputs() {
+const char* const kSuite = "fuzz_" KORVANE_FUZZ_TARGET;
+
+std::vector<fs::path> Inputs(const char* root) {
   std::vector<fs::path> files;
-  for (const char* root : {"/fuzz/corpus/", "/tests/fuzz/regressions/"}) {
-    const fs::path dir = fs::path(KORVANE_SOURCE_DIR + std::string(root)) / KORVANE_FUZZ_TARGET;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-      if (entry.is_regular_file()) files.push_back(entry.path());
-  }
+  const fs::path dir = fs::path(KORVANE_SOURCE_DIR) / root / KORVANE_FUZZ_TARGET;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
 
-class FuzzInput : public testing::TestWithParam<fs::path> {};
-
-TEST_P(FuzzInput, RunsClean) {
-  std::ifstream in(GetParam(), std::ios::binary);
-  ASSERT_TRUE(in) << GetParam();
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
-}
-
-std::string CaseName(const testing::TestParamInfo<fs::path>& info) {
-  const std::string kind = info.param.parent_path().parent_path().filename() == "corpus" ? "seed_" : "regression_";
-  std::string name = kind + info.param.filename().string();
+std::string CaseName(const std::string& kind, const fs::path& file) {
+  std::string name = kind + "_" + file.filename().string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FuzzInput, testing::ValuesIn(Inputs()), CaseName);
+class RunInput : public testing::Test {
+public:
+  explicit RunInput(fs::path file) : file_(std::move(file)) {}
+  void TestBody() override {
+    std::ifstream in(file_, std::ios::binary);
+    ASSERT_TRUE(in) << file_;
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0)
+        << file_;
+  }
 
-// A target without any input would pass without running.
-TEST(FuzzInputs, TargetHasSeeds) { EXPECT_FALSE(Inputs().empty()) << KORVANE_FUZZ_TARGET; }
+private:
+  fs::path file_;
+};
+
+// A target without seeds would pass without running anything.
+class HasSeeds : public testing::Test {
+public:
+  void TestBody() override { EXPECT_FALSE(Inputs("fuzz/corpus").empty()) << "no seeds in fuzz/corpus/" KORVANE_FUZZ_TARGET; }
+};
+
+const bool registered = [] {
+  testing::RegisterTest(kSuite, "has_seeds", nullptr, nullptr, __FILE__, __LINE__,
+                        []() -> testing::Test* { return new HasSeeds(); });
+  for (const auto& [kind, root] : {std::pair{"seed", "fuzz/corpus"}, std::pair{"regression", "tests/fuzz/regressions"}}) {
+    for (const fs::path& file : Inputs(root)) {
+      testing::RegisterTest(kSuite, CaseName(kind, file).c_str(), nullptr, file.string().c_str(), __FILE__, __LINE__,
+                            [file]() -> testing::Test* { return new RunInput(file); });
+    }
+  }
+  return true;
+}();
 
 }  // namespace
