@@ -165,6 +165,22 @@ int main(int argc, char** argv) {
     }
   }
 
+  // SIGINT and SIGTERM stay blocked except inside ppoll, so a signal that comes between the stop
+  // check and the wait still ends the wait; installed before the "listening" line, so whoever
+  // reads that line may signal at once.
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+  sigset_t stopSignals, waitMask;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  ::sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  sigdelset(&waitMask, SIGTERM);
+
   int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int one = 1;
   ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -181,12 +197,6 @@ int main(int argc, char** argv) {
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
   std::printf("listening on 127.0.0.1:%u\n", ntohs(addr.sin_port));
   std::fflush(stdout);
-
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
-  ::signal(SIGPIPE, SIG_IGN);
 
   emu::TrvEngine engine;
   emu::TrvPrinterInfoOf(engine) = reported;
@@ -249,7 +259,8 @@ int main(int argc, char** argv) {
     const bool flooding = conn >= 0 && flood && outgoing.empty();
     const short events = static_cast<short>((mayRead ? POLLIN : 0) | (due || flooding ? POLLOUT : 0));
     fds[0] = conn >= 0 ? pollfd{conn, events, 0} : pollfd{listener, POLLIN, 0};
-    const int r = ::poll(fds, 1, timeout);
+    timespec wait{timeout / 1000, (timeout % 1000) * 1000000L};
+    const int r = ::ppoll(fds, 1, timeout < 0 ? nullptr : &wait, &waitMask);
     if (r < 0) {
       if (errno == EINTR) continue;
       std::perror("printer-emulator: poll");

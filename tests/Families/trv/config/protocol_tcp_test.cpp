@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,20 @@ struct Emulator {
     const std::string prefix = "listening on 127.0.0.1:";
     if (text.rfind(prefix, 0) == 0) port = std::stoi(text.substr(prefix.size()));
   }
+  // Asks the emulator to stop and waits at most 5 s before killing it, so a stuck emulator fails
+  // the test instead of hanging it.
   ~Emulator() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ADD_FAILURE() << "printer-emulator did not stop on SIGTERM";
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return;
+      }
+      usleep(1000);
     }
   }
 };
@@ -93,6 +104,18 @@ TEST(ProtocolTrvTcp, ClosedConnectionStopsTheWaitAtOnce) {
   EXPECT_FALSE(proto.Send(kPreSelect.data(), 9, nullptr));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_FALSE(port->IsOpen());
+}
+
+// A stop signal sent the moment the emulator has said where it listens must end it: the tests
+// above stop their emulator that way, and a missed signal used to hang them.
+TEST(ProtocolTrvTcp, EmulatorStopsOnASignalSentRightAfterItListens) {
+  for (int i = 0; i < 100; ++i) {
+    auto emulator = std::make_unique<Emulator>(std::vector<std::string>{});
+    if (emulator->port == 0) GTEST_SKIP() << "printer-emulator is not built";
+    const auto start = std::chrono::steady_clock::now();
+    emulator.reset();
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "try " << i;
+  }
 }
 
 TEST(ProtocolTrvTcp, ConnectFailuresAndAddresses) {
