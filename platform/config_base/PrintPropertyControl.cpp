@@ -147,7 +147,10 @@ bool PrintPropertyControlFactory::ApplyPrintTicketValue(const OString& key, cons
   std::string text = trimmed.ToUtf8();
   if (auto* options = dynamic_cast<PrintPropertyControl_Options*>(control)) {
     long number = 0;
-    if (!ParseLong(text, number) || options->GetOptionList().Find(static_cast<int>(number)) < 0) return false;
+    // A number beyond the option values' type is no option, not the one its low bits name.
+    if (!ParseLong(text, number) || number < INT32_MIN || number > INT32_MAX ||
+        options->GetOptionList().Find(static_cast<int>(number)) < 0)
+      return false;
     options->SetSelectedOption(static_cast<int>(number));
   } else if (auto* box = dynamic_cast<PrintPropertyControl_CheckBox*>(control)) {
     long number = 0;

@@ -157,8 +157,11 @@ TEST_F(ControlTest, PrintTicketValuesReachTheirFieldsThroughTheControls) {
   EXPECT_EQ(Config().Flags, 0x31u);
   EXPECT_EQ(Config().UseDefaultScaling, 0);
   EXPECT_DOUBLE_EQ(Config().ScalingMillimetersPerStroke, 0.12);
-  EXPECT_FALSE(factory.ApplyPrintTicketValue(OString("DownloadOption"), OString("2")));
-  EXPECT_EQ(Config().DownloadOption, 1);
+  Config().DownloadOption = 0;
+  for (const char* bad : {"2", "4294967297", "-4294967296", "one"}) {
+    EXPECT_FALSE(factory.ApplyPrintTicketValue(OString("DownloadOption"), OString(bad))) << bad;
+    EXPECT_EQ(Config().DownloadOption, 0) << bad;
+  }
   // Values that are not numbers leave the field as it was; a number outside the range is clamped.
   for (const char* bad : {"nan", "inf", "-inf", "0.2mm", ""}) {
     EXPECT_FALSE(factory.ApplyPrintTicketValue(OString("ScalingMillimetersPerStroke"), OString(bad))) << bad;
