@@ -69,6 +69,8 @@ void extstream::WriteLabelFile(const OString& labelName) {
   if (LabelDocument) {
     tinyxml2::XMLPrinter printer;
     LabelDocument->Accept(&printer);
+    // The document is several times the size of its text: it goes before the text is copied.
+    DeleteLabelDocument();
     // The label text goes without its terminating zero byte.
     WriteFileUnit(header, printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
   }

@@ -1,0 +1,189 @@
+// Rendering a TRV job of N text fields through the print module in process, beside its floor:
+// tinyxml2 building and printing a document with the same elements (taken from the label the
+// module made), into a buffer like a unit.
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchSummary.h"
+#include "extdev.h"
+#include "korvane/driver_core/PrinterInfo.h"
+#include "korvane/print_base/DrawingRecords.h"
+#include "korvane/print_base/JobRunner.h"
+
+extern "C" {
+PrinterModel* CreatePrinterModel(const PrinterInfo& info);
+void DestroyPrinterModel(PrinterModel** model);
+prtdev* CreatePrtDev(PrinterModel* model);
+void DestroyPrtDev(prtdev** device);
+}
+
+namespace {
+
+using Unit = std::vector<std::uint8_t>;
+
+// The sample model, loaded once.
+PrinterModel* Model() {
+  static PrinterModel* model = [] {
+    PrinterInfo info;
+    OString error;
+    const std::string file = std::string(KORVANE_SOURCE_DIR) + "/models/trv-sample.ini";
+    if (!PrinterInfo::LoadFromFile(file, info, &error)) {
+      std::fprintf(stderr, "cannot load %s: %s\n", file.c_str(), error.ToUtf8().c_str());
+      std::exit(1);
+    }
+    return CreatePrinterModel(info);
+  }();
+  return model;
+}
+
+// A job of one page with n static text fields in the 7-dot font, spread over the label.
+JobDescription TextJob(int n) {
+  JobDescription job;
+  job.documentName = "Bench.txt";
+  JobPage page;
+  for (int i = 0; i < n; ++i) {
+    TextData t;
+    char text[16];
+    std::snprintf(text, sizeof text, "FIELD %04d", i + 1);
+    t.text = text;
+    t.fieldData = FieldDataSpec::PlainText(t.text);
+    t.fontSelect = "TRV07,7,1";
+    t.charWidth = 5;
+    t.width = 5 * t.text.GetLength();
+    t.height = 7;
+    t.x = (i * 37) % 720;
+    t.y = 2 + 10 * ((i / 20) % 3);
+    page.draws.push_back([t](prtdev& d) { d.Draw(t); });
+  }
+  job.pages.push_back(std::move(page));
+  return job;
+}
+
+std::vector<Unit> Render(const JobDescription& job) {
+  prtdev* device = CreatePrtDev(Model());
+  VectorUnitSink sink;
+  JobRunner::Run(*device, job, &sink);
+  DestroyPrtDev(&device);
+  return std::move(sink.units);
+}
+
+// The label file unit's content (after its header).
+std::string LabelContent(const std::vector<Unit>& units) {
+  for (const Unit& u : units) {
+    if (u.size() < 4) continue;
+    const std::size_t n = u[0] | (u[1] << 8) | (u[2] << 16) | (std::size_t{u[3]} << 24);
+    const std::string header(u.begin() + 4, u.begin() + 4 + static_cast<std::ptrdiff_t>(std::min(n, u.size() - 4)));
+    if (header.find("<content_type>1</content_type>") != std::string::npos)
+      return std::string(u.begin() + 4 + static_cast<std::ptrdiff_t>(n), u.end());
+  }
+  return {};
+}
+
+// A document's nodes, kept outside tinyxml2 so the floor builds them anew each time.
+struct Node {
+  enum Kind { Declaration, Element, Text } kind = Element;
+  std::string value;  // element name, text, declaration body
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::vector<Node> children;
+};
+
+Node Capture(const tinyxml2::XMLNode* from) {
+  Node node;
+  if (const auto* e = from->ToElement()) {
+    node.kind = Node::Element;
+    node.value = e->Name();
+    for (const auto* a = e->FirstAttribute(); a; a = a->Next()) node.attributes.emplace_back(a->Name(), a->Value());
+  } else if (from->ToText()) {
+    node.kind = Node::Text;
+    node.value = from->Value();
+  } else if (from->ToDeclaration()) {
+    node.kind = Node::Declaration;
+    node.value = from->Value();
+  }
+  for (const auto* c = from->FirstChild(); c; c = c->NextSibling()) node.children.push_back(Capture(c));
+  return node;
+}
+
+tinyxml2::XMLNode* Build(tinyxml2::XMLDocument& doc, const Node& node) {
+  switch (node.kind) {
+    case Node::Declaration: return doc.NewDeclaration(node.value.c_str());
+    case Node::Text: return doc.NewText(node.value.c_str());
+    case Node::Element: break;
+  }
+  tinyxml2::XMLElement* e = doc.NewElement(node.value.c_str());
+  for (const auto& [name, value] : node.attributes) e->SetAttribute(name.c_str(), value.c_str());
+  for (const Node& c : node.children) e->InsertEndChild(Build(doc, c));
+  return e;
+}
+
+Unit FloorRender(const std::vector<Node>& top) {
+  tinyxml2::XMLDocument doc;
+  for (const Node& n : top) doc.InsertEndChild(Build(doc, n));
+  tinyxml2::XMLPrinter printer;
+  doc.Accept(&printer);
+  return Unit(printer.CStr(), printer.CStr() + printer.CStrSize() - 1);
+}
+
+void BM_RenderModule(benchmark::State& state) {
+  const JobDescription job = TextJob(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<Unit> units = Render(job);
+    bytes = 0;
+    for (const Unit& u : units) bytes += u.size();
+    benchmark::DoNotOptimize(units.data());
+  }
+  state.counters["job_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_RenderFloor(benchmark::State& state) {
+  const std::string label = LabelContent(Render(TextJob(static_cast<int>(state.range(0)))));
+  tinyxml2::XMLDocument parsed;
+  if (label.empty() || parsed.Parse(label.c_str(), label.size()) != tinyxml2::XML_SUCCESS) {
+    state.SkipWithError("the module's label does not parse");
+    return;
+  }
+  std::vector<Node> top;
+  for (const auto* c = parsed.FirstChild(); c; c = c->NextSibling()) top.push_back(Capture(c));
+  // The floor must print what the module printed, or it measures something else.
+  const Unit check = FloorRender(top);
+  if (std::string(check.begin(), check.end()) != label) {
+    state.SkipWithError("the floor's document differs from the module's label");
+    return;
+  }
+  for (auto _ : state) {
+    Unit unit = FloorRender(top);
+    benchmark::DoNotOptimize(unit.data());
+  }
+  state.counters["label_bytes"] = static_cast<double>(label.size());
+}
+
+BENCHMARK(BM_RenderModule)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bench::KeepingReporter r = bench::RunAll(argc, argv);
+  std::printf("\n");
+  for (const char* n : {"10", "100", "1000"}) {
+    const std::string what = std::string("render ") + n + " text fields";
+    const double code = r.Ns(std::string("BM_RenderModule/") + n), floor = r.Ns(std::string("BM_RenderFloor/") + n);
+    if (std::string(n) == "1000")
+      bench::PrintRatio(what.c_str(), code, floor, 1.5);
+    else if (code >= 0 && floor > 0)
+      std::printf("%-40s %8.2f x floor\n", what.c_str(), code / floor);
+  }
+  // Linear growth: ten times the fields take about ten times as long.
+  const double t10 = r.Ns("BM_RenderModule/10"), t100 = r.Ns("BM_RenderModule/100"), t1000 = r.Ns("BM_RenderModule/1000");
+  if (t10 > 0 && t100 > 0 && t1000 > 0) {
+    std::printf("%-40s %8.2f x   (100 -> 1000 fields; linear: 10)\n", "render time growth", t1000 / t100);
+    std::printf("%-40s %8.2f x   (10 -> 100 fields)\n", "", t100 / t10);
+  }
+  return 0;
+}
