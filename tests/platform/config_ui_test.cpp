@@ -332,9 +332,12 @@ TEST(PrintTicketValueTest, AValueReachesTheControlOfItsKeyAndCommits) {
     bool applied;
   };
   for (const Case& c : {Case{"DownloadOption", "1", true}, Case{"DownloadOption", "7", false},
+                        Case{"DownloadOption", "4294967297", false},  // not option 1 by its low bits
                         Case{"BatchCountReset", "true", true}, Case{"BatchCountReset", "yes", false},
                         Case{"Contrast", "12", true}, Case{"ScalingMillimetersPerStroke", " 0.05 ", true},
-                        Case{"ScalingMillimetersPerStroke", "0.2mm", false}, Case{"Unknown", "1", false}}) {
+                        Case{"ScalingMillimetersPerStroke", "0.2mm", false},
+                        Case{"ScalingMillimetersPerStroke", "nan", false}, Case{"ScalingMillimetersPerStroke", "-inf", false},
+                        Case{"Unknown", "1", false}}) {
     EXPECT_EQ(factory.ApplyPrintTicketValue(OString(c.key), OString(c.value)), c.applied) << c.key << "=" << c.value;
   }
   EXPECT_EQ(option->GetSelectedOption(), 1);
