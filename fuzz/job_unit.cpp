@@ -1,7 +1,8 @@
 // Fuzz target: a job unit of the print module (a select or pre-select command, or a file unit:
 // header length, header XML, content) given to the TRV protocol object's Send outside the query
 // and status modes. The in-memory printer confirms every packet. A file transfer that was
-// confirmed must carry the unit's content unchanged, with lengths that add up.
+// confirmed must carry the unit's content unchanged, with lengths that add up; a unit that was
+// not sent must have been refused before any byte went out.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,9 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(size < 4);
     return 0;
   }
-  if (!sent) return 0;
-  FUZZ_CHECK(written == size);
   const std::vector<std::uint8_t> out = port.Written();
+  // The printer confirms everything, so a unit that failed was refused before anything went out.
+  if (!sent) {
+    FUZZ_CHECK(out.empty());
+    return 0;
+  }
+  FUZZ_CHECK(written == size);
   const std::uint32_t command = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[2]} << 8) | data[3];
   if (command == 0x703F1 || command == 0x70405) {
     // A select command goes out as it came, with only its packet number filled in.
