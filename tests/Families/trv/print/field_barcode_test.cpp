@@ -126,6 +126,44 @@ TEST(TrvBarcodeField, ContentsGolden) {
   EXPECT_TRUE(MatchesGolden(parts, "barcode_contents.xml"));
 }
 
+// Code 128 data get the printer's markers: "\<A>", "\<B>", "\<C>" to start or switch a code set,
+// "\F" for FNC1 and "\211" (a backslash and three digits) for FNC2. With an external part the
+// field's mode chooses the starting code set; the external part itself is left as it is.
+TEST(TrvBarcodeField, Code128MarkersAndStartingCodeSets) {
+  const std::u16string data = std::u16string(1, FormatCode128::Fnc1Char) + u"Ab" +
+                              std::u16string(1, FormatCode128::Fnc2Char) + u"12";
+  const struct Row {
+    int mode;
+    bool external;
+    const char* encoded;
+  } rows[] = {
+      {3, true, "\\<A>\\FA\\<B>b\\21112"},
+      {4, true, "\\<B>\\FAb\\21112"},
+      {5, true, "\\<C>\\F\\<B>Ab\\21112"},
+      {3, false, "\\<B>\\FAb\\21112"},  // no external part: the encoder chooses
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("mode " + std::to_string(r.mode) + (r.external ? " with an external part" : ""));
+    BarcodeData1D b = Barcode(3, "");
+    b.code128Mode = r.mode;
+    b.fieldData.parts = {FieldPartSpec::Text(OString(data))};
+    if (r.external) {
+      b.fieldData.parts.push_back(FieldPartSpec::Text("X1"));
+      b.fieldData.parts.back().external = true;
+    }
+    Printer p;
+    field_barcode field(b, p.device().m_pFieldCollection, &p.device());
+    for (FieldSubString* sub : field.m_FieldData.GetSubStrings()) sub->Init();
+    PrepareCode128(field);
+    const FieldSubStringArray& subs = field.m_FieldData.GetSubStrings();
+    ASSERT_EQ(subs.GetSize(), r.external ? 2 : 1);
+    EXPECT_EQ(subs[0]->m_PrintText, OString(r.encoded));
+    if (r.external) {
+      EXPECT_EQ(subs[1]->m_PrintText, OString("X1"));
+    }
+  }
+}
+
 // Bar and space ratios other than 2 and 3 are warnings when the event log takes them; a zero
 // narrow width has no ratio at all and is a warning too.
 TEST(TrvBarcodeField, RatioWarnings) {
