@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "commands.h"
 #include "config_module.h"
@@ -18,10 +17,9 @@ namespace {
 std::vector<std::filesystem::path> UnitFiles(const std::filesystem::path& dir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) throw HostError("no such folder: " + dir.string());
-  static const std::regex name("unit-[0-9]+\\.bin");
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), name)) files.push_back(entry.path());
+    if (entry.is_regular_file() && IsUnitFileName(entry.path().filename().string())) files.push_back(entry.path());
   }
   // unit-2.bin before unit-10.bin, whatever the width of the numbers.
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {

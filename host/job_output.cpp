@@ -41,15 +41,14 @@ bool DescribeFileUnit(const Unit& u, std::string& out) {
   return true;
 }
 
-// unit-NN.bin, as WriteUnits names its files.
+}  // namespace
+
 bool IsUnitFileName(const std::string& n) {
   if (n.size() < 11 || n.rfind("unit-", 0) != 0 || n.compare(n.size() - 4, 4, ".bin") != 0) return false;
   for (std::size_t i = 5; i + 4 < n.size(); ++i)
     if (n[i] < '0' || n[i] > '9') return false;
   return true;
 }
-
-}  // namespace
 
 std::string DescribeUnit(const Unit& u) {
   std::string out;
