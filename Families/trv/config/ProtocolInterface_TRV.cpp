@@ -44,7 +44,13 @@ void ProtocolInterface_TRV::ClearStatusReplies() { m_replies.clear(); }
 // ---- sending ----
 
 bool ProtocolInterface_TRV::Send(const void* data, std::uint32_t size, std::uint32_t* written) {
-  if (m_queryMode) return SendPacket(data, size, written);
+  if (m_queryMode) {
+    // Only a request that went out has a reply to wait for: after a failed write the last number
+    // and identifier still belong to the request before, whose late reply must not be taken for
+    // this one's. A packet refused with an exception changes nothing.
+    m_queryReplyDue = SendPacket(data, size, written);
+    return m_queryReplyDue;
+  }
   if (m_statusMode) return ExchangeStatusPackets(data, size, written);
   if (size < 4) throw PrinterException("Intercomm5::GetCommandID  Invalid packet size");
   if (!data) return false;
@@ -230,6 +236,7 @@ bool ProtocolInterface_TRV::Receive(void* buffer, std::uint32_t size, std::uint3
   if (!buffer || size == 0 || !read) return false;
   auto* out = static_cast<BYTE*>(buffer);
   if (m_queryMode) {
+    if (!m_queryReplyDue) return false;
     OBuffer<BYTE> reply;
     if (!ReadPrinterResponsePacket(reply, m_lastPacketNumber, m_lastMessageId)) return false;
     const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(size, reply.GetSize()));

@@ -71,6 +71,7 @@ private:
   DWORD m_lastMessageId = 0;
   std::vector<std::unique_ptr<OBuffer<BYTE>>> m_replies;
   std::unique_ptr<Intercomm5> m_intercomm;
+  bool m_queryReplyDue = false;  // the last query-mode Send wrote its packet
 };
 
 // The creator registered under "CONFIG_TRV:ProtocolInterface".

@@ -458,6 +458,24 @@ TEST(ProtocolTrvQuery, ReplyWithHeaderCutToTheBuffer) {
   EXPECT_FALSE(rig.proto.Receive(nullptr, 4, &read));
 }
 
+// A request whose write failed has no reply: the late reply of the request before it, which
+// still matches the last number and identifier, is not handed on as this one's.
+TEST(ProtocolTrvQuery, NoReplyIsTakenForARequestThatWasNotWritten) {
+  Rig rig;
+  rig.proto.OnPreQuery();
+  rig.engine.InjectFault(Fault(emu::TrvFault::LateHeader, 6000));
+  ASSERT_TRUE(rig.Send({4, 0, 0x04, 0x1A}));  // default store name, answered after 6000 ms
+  BYTE buffer[64];
+  std::uint32_t read = 0;
+  EXPECT_FALSE(rig.proto.Receive(buffer, sizeof buffer, &read));
+  rig.port.StallWritesUntil(rig.Now() + 10000);
+  EXPECT_FALSE(rig.Send({4, 0, 0x27, 0x74}));  // hours remaining: the write gives up
+  EXPECT_EQ(rig.port.PendingBytes(), 4u + 18);  // the late reply has come
+  EXPECT_FALSE(rig.proto.Receive(buffer, sizeof buffer, &read));
+  EXPECT_EQ(read, 0u);
+  rig.proto.OnPostQuery();
+}
+
 TEST(ProtocolTrvStatus, FourPacketsQueuedRepliesAndReceive) {
   Rig rig;
   rig.proto.OnPreStatus();
