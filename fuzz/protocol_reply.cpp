@@ -10,8 +10,8 @@
 // framework hands them to.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "CommunicationInterface_TRV.h"
