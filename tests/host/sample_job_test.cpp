@@ -42,6 +42,7 @@ TEST(SampleJob, WritesTheImageLabelAndSelectUnits) {
   for (const char* part : {"<textElement>", "<mrc>", "<hrc>", "<bitPatternElement>", "<fileName>image//Sample Label_gfx.bmp",
                            "<transformFunction>Counter</transformFunction>", "<transformFunction>FormatTime</transformFunction>",
                            "<transformFunction>OffsetTime</transformFunction>", "<transformFunction>MrcCreator</transformFunction>",
-                           "<parameterName>ECCLevel</parameterName>"})
+                           "<parameterName>ECCLevel</parameterName>",
+                           "<typeface>1</typeface>"})  // the typeface of the model's font "1,7,1"
     EXPECT_NE(label.find(part), std::string::npos) << part;
 }
