@@ -65,9 +65,9 @@ FieldDataSpec CallReader::Data() const {
   return ReadFieldData(call_.at("data"), kind_ + " \"data\"");
 }
 
-OString PrintedText(const FieldDataSpec& spec) {
+OString PrintedText(const FieldDataSpec& description) {
   FieldData data;
-  data.Set(spec);
+  data.Set(description);
   for (FieldSubString* sub : data.GetSubStrings()) sub->Init();
   return data.GetPrintData();
 }

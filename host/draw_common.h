@@ -40,6 +40,6 @@ constexpr std::int64_t kMaxPosition = 1000000;
 constexpr std::int64_t kMaxSize = 100000;
 
 // The text the field data print at render time (clock parts show the current time).
-OString PrintedText(const FieldDataSpec& spec);
+OString PrintedText(const FieldDataSpec& description);
 
 }  // namespace drvhost

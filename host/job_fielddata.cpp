@@ -124,14 +124,14 @@ FieldPartSpec ReadPart(const json& value, const std::string& where) {
 }  // namespace
 
 FieldDataSpec ReadFieldData(const json& value, const std::string& where) {
-  FieldDataSpec spec;
+  FieldDataSpec description;
   if (value.is_string()) return FieldDataSpec::PlainText(OString::FromUtf8(value.get<std::string>()));
   const json* parts = &value;
   if (value.is_object()) {
     CheckKeys(value, {"parts", "concatenate"}, where);
     parts = Member(value, "parts");
     if (!parts) Fail(where, "missing \"parts\"");
-    if (Bool(value, "concatenate", false, where)) spec.flags |= FIELD_FLAG_CONCATENATE;
+    if (Bool(value, "concatenate", false, where)) description.flags |= FIELD_FLAG_CONCATENATE;
   } else if (!value.is_array()) {
     Fail(where, "must be a string, an array of parts or an object with \"parts\"");
   }
@@ -141,9 +141,9 @@ FieldDataSpec ReadFieldData(const json& value, const std::string& where) {
     FieldPartSpec part = ReadPart((*parts)[i], where + ", part " + std::to_string(i + 1));
     if (part.kind == FieldPartSpec::Kind::Counter && ++counters > 1)
       Fail(where, "a field holds at most one counter part");
-    spec.parts.push_back(std::move(part));
+    description.parts.push_back(std::move(part));
   }
-  return spec;
+  return description;
 }
 
 }  // namespace drvhost

@@ -209,8 +209,8 @@ void FieldData::AddSubString(OString text) {
   m_SubStrings.Add(sub);
 }
 
-void FieldData::Set(const FieldDataSpec& spec) {
-  if (&spec != &spec_) spec_ = spec;
+void FieldData::Set(const FieldDataSpec& description) {
+  if (&description != &spec_) spec_ = description;
   m_SubStrings.RemoveAll();
   m_Serialization.reset();
   m_SetData.Empty();

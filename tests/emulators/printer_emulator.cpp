@@ -66,13 +66,13 @@ bool ParseNumber(const std::string& text, unsigned long max, unsigned long& out)
   return true;
 }
 
-emu::TrvFault ParseFault(const std::string& spec) {
-  std::string body = spec;
+emu::TrvFault ParseFault(const std::string& description) {
+  std::string body = description;
   emu::TrvFault fault;
   const auto at = body.find('@');
   if (at != std::string::npos) {
     unsigned long command = 0;
-    if (!ParseNumber(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + spec + "'");
+    if (!ParseNumber(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + description + "'");
     fault.command = static_cast<std::uint16_t>(command);
     body = body.substr(0, at);
   }
@@ -81,7 +81,7 @@ emu::TrvFault ParseFault(const std::string& spec) {
   const auto eq = body.find('=');
   if (eq != std::string::npos) {
     kind = body.substr(0, eq);
-    if (!ParseNumber(body.substr(eq + 1), 600000, arg)) Usage("bad value in fault '" + spec + "'");
+    if (!ParseNumber(body.substr(eq + 1), 600000, arg)) Usage("bad value in fault '" + description + "'");
   }
   using K = emu::TrvFault;
   if (kind == "noreply") fault.kind = K::NoReply;
@@ -92,7 +92,7 @@ emu::TrvFault ParseFault(const std::string& spec) {
   else if (kind == "wrongcommand") fault.kind = K::WrongCommand;
   else if (kind == "short") fault.kind = K::ShortReply, fault.pieceSize = static_cast<std::uint32_t>(arg);
   else if (kind == "close") fault.kind = K::Close;
-  else Usage("unknown fault '" + spec + "'");
+  else Usage("unknown fault '" + description + "'");
   return fault;
 }
 

@@ -17,7 +17,7 @@ TEST(JobFieldData, ReadsTextCounterAndClockParts) {
   EXPECT_EQ(plain.parts[0].text, OString(u"Caf\u00e9"));
   EXPECT_TRUE(ReadFieldData(json(""), "data").parts.empty());
 
-  FieldDataSpec spec = ReadFieldData(json::parse(R"({
+  FieldDataSpec description = ReadFieldData(json::parse(R"({
     "parts": [
       "LOT ",
       {"counter": {"start": "007", "step": -2, "alphabet": "own", "ownAlphabet": "0123456789",
@@ -28,9 +28,9 @@ TEST(JobFieldData, ReadsTextCounterAndClockParts) {
                                                 "minutes": 5, "seconds": -2147483648}}}
     ],
     "concatenate": true})"), "data");
-  EXPECT_EQ(spec.flags, FIELD_FLAG_CONCATENATE);
-  ASSERT_EQ(spec.parts.size(), 5u);
-  const FieldPartSpec& counter = spec.parts[1];
+  EXPECT_EQ(description.flags, FIELD_FLAG_CONCATENATE);
+  ASSERT_EQ(description.parts.size(), 5u);
+  const FieldPartSpec& counter = description.parts[1];
   EXPECT_EQ(counter.kind, FieldPartSpec::Kind::Counter);
   EXPECT_EQ(counter.text, OString("007"));
   EXPECT_EQ(counter.step, -2);
@@ -38,10 +38,10 @@ TEST(JobFieldData, ReadsTextCounterAndClockParts) {
   EXPECT_EQ(counter.ownAlphabet, OString("0123456789"));
   EXPECT_TRUE(counter.leadingZeros);
   EXPECT_EQ(counter.endValue, OString("999"));
-  EXPECT_TRUE(spec.parts[2].external);
-  EXPECT_EQ(spec.parts[3].kind, FieldPartSpec::Kind::Clock);
-  EXPECT_EQ(spec.parts[3].text, OString("%d.%m.%Y"));
-  const FieldPartSpec& shifted = spec.parts[4];
+  EXPECT_TRUE(description.parts[2].external);
+  EXPECT_EQ(description.parts[3].kind, FieldPartSpec::Kind::Clock);
+  EXPECT_EQ(description.parts[3].text, OString("%d.%m.%Y"));
+  const FieldPartSpec& shifted = description.parts[4];
   EXPECT_EQ(shifted.text, OString("%H:%M"));
   EXPECT_EQ(shifted.years, 1);
   EXPECT_EQ(shifted.months, -2);

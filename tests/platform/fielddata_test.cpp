@@ -27,13 +27,13 @@ struct ModuleFieldData : FieldData {
 };
 
 FieldDataSpec CounterField() {
-  FieldDataSpec spec;
-  spec.flags = FIELD_FLAG_CONCATENATE;
-  spec.parts.push_back(FieldPartSpec::Text("LOT "));
-  spec.parts.push_back(FieldPartSpec::Counter("0005", -2, SERIAL_ALPHABET_DECIMAL, true));
-  spec.parts.push_back(FieldPartSpec::Text(""));
-  spec.parts.push_back(FieldPartSpec::Clock("%d"));
-  return spec;
+  FieldDataSpec description;
+  description.flags = FIELD_FLAG_CONCATENATE;
+  description.parts.push_back(FieldPartSpec::Text("LOT "));
+  description.parts.push_back(FieldPartSpec::Counter("0005", -2, SERIAL_ALPHABET_DECIMAL, true));
+  description.parts.push_back(FieldPartSpec::Text(""));
+  description.parts.push_back(FieldPartSpec::Clock("%d"));
+  return description;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ TEST(FieldData, InitPrintsTextsAndShiftedClocks) {
       {"end %#", 0, 0, 0, 0, 0, 0, "end %#"},
   };
   for (const Case& c : cases) {
-    FieldDataSpec spec;
+    FieldDataSpec description;
     FieldPartSpec part = FieldPartSpec::Clock(c.format);
     part.years = c.years;
     part.months = c.months;
@@ -126,23 +126,23 @@ TEST(FieldData, InitPrintsTextsAndShiftedClocks) {
     part.hours = c.hours;
     part.minutes = c.minutes;
     part.seconds = c.seconds;
-    spec.parts.push_back(FieldPartSpec::Text("T "));
-    spec.parts.push_back(part);
+    description.parts.push_back(FieldPartSpec::Text("T "));
+    description.parts.push_back(part);
     FieldData data;
-    data.Set(spec);
+    data.Set(description);
     for (FieldSubString* sub : data.GetSubStrings()) sub->Init();
     EXPECT_EQ(data.GetPrintData(), OString("T ") + c.printed) << c.format;
   }
 }
 
 TEST(FieldData, SetDataReplacesTheDataAndExternalPartsAreMarked) {
-  FieldDataSpec spec;
+  FieldDataSpec description;
   FieldPartSpec prompt = FieldPartSpec::Text("?");
   prompt.external = true;
-  spec.parts.push_back(prompt);
-  spec.prompted = true;
+  description.parts.push_back(prompt);
+  description.prompted = true;
   FieldData data;
-  data.Set(spec);
+  data.Set(description);
   EXPECT_TRUE(data.HasExternalSource());
   EXPECT_TRUE(data.GetSubStrings()[0]->IsExternalSource());
   EXPECT_TRUE(data.IsPCTData());

@@ -196,7 +196,7 @@ public:
   // and the step that of its first counter part; every part's text goes through AddSubString,
   // and a part that was added then gets its kind bit, its clock and its external mark. Bit 4 is
   // set on the field data after all parts are added, when a counter part was among them.
-  void Set(const FieldDataSpec& spec);
+  void Set(const FieldDataSpec& description);
   // Binds to a field that carries a description (its drawing record's field data).
   template <class Field>
     requires requires(const Field* f) { f->GetFieldDataSpec(); }

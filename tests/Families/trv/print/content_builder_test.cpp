@@ -82,16 +82,16 @@ struct Bench {
   std::vector<std::shared_ptr<TrvOOutputElement>> outputs;
 };
 
-void Fill(ExtFieldData& data, const FieldDataSpec& spec) {
-  data.Set(spec);
+void Fill(ExtFieldData& data, const FieldDataSpec& description) {
+  data.Set(description);
   for (FieldSubString* sub : data.GetSubStrings()) sub->Init();
 }
 
 FieldDataSpec Counter(const char* fixed, FieldPartSpec counter) {
-  FieldDataSpec spec;
-  if (*fixed) spec.parts.push_back(FieldPartSpec::Text(fixed));
-  spec.parts.push_back(counter);
-  return spec;
+  FieldDataSpec description;
+  if (*fixed) description.parts.push_back(FieldPartSpec::Text(fixed));
+  description.parts.push_back(counter);
+  return description;
 }
 
 // The text of a counter transform's parameter, or "(none)".
@@ -120,9 +120,9 @@ TEST(TrvContentBuilder, PlainStaticText) {
 
   // Two plain parts are joined; the trigger is not added again.
   ExtFieldData two;
-  FieldDataSpec spec;
-  spec.parts = {FieldPartSpec::Text("A"), FieldPartSpec::Text("B")};
-  Fill(two, spec);
+  FieldDataSpec description;
+  description.parts = {FieldPartSpec::Text("A"), FieldPartSpec::Text("B")};
+  Fill(two, description);
   b.Build(two);
   EXPECT_EQ(two.m_ContentIds, (std::vector<std::uint32_t>{3, 4}));
   ASSERT_EQ(b.recorded.size(), 2u);
@@ -235,14 +235,14 @@ TEST(TrvContentBuilder, AlphabeticCountersShareTheJobsContents) {
 
 TEST(TrvContentBuilder, ClocksWithoutAndWithOffset) {
   Bench b;
-  FieldDataSpec spec;
-  spec.parts.push_back(FieldPartSpec::Clock("%A %d %B"));
-  spec.parts.push_back(FieldPartSpec::Text(" "));
+  FieldDataSpec description;
+  description.parts.push_back(FieldPartSpec::Clock("%A %d %B"));
+  description.parts.push_back(FieldPartSpec::Text(" "));
   FieldPartSpec shifted = FieldPartSpec::Clock("%H:%M");
   shifted.hours = -2;
-  spec.parts.push_back(shifted);
+  description.parts.push_back(shifted);
   ExtFieldData data;
-  Fill(data, spec);
+  Fill(data, description);
   ForEachSubString(data, b.device().GetStream(), 4);
   EXPECT_EQ(data.m_PrintedLength, 22u + 1u + 5u);
   b.Build(data);
@@ -289,10 +289,10 @@ TEST(TrvContentBuilder, SharedContentsAreMadeOnceAndAddedOnce) {
 
 TEST(TrvContentBuilder, SubStringPhasesAndTheRolloverInitializer) {
   Bench b;
-  FieldDataSpec spec;
-  spec.parts = {FieldPartSpec::Text("AB"), FieldPartSpec::Clock("%d.%m.%Y"), FieldPartSpec::Text("")};
+  FieldDataSpec description;
+  description.parts = {FieldPartSpec::Text("AB"), FieldPartSpec::Clock("%d.%m.%Y"), FieldPartSpec::Text("")};
   ExtFieldData data;
-  data.Set(spec);
+  data.Set(description);
   ASSERT_EQ(data.GetSubStrings().GetSize(), 2);
   auto* sub = dynamic_cast<ExtFieldSubString*>(data.GetSubStrings()[0]);
   ASSERT_NE(sub, nullptr);
