@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -74,8 +75,17 @@ std::unique_ptr<TcpPort> TcpPort::Connect(const std::string& host, std::uint16_t
     *error = "cannot resolve " + host + ": " + ::gai_strerror(g);
     return nullptr;
   }
+  // Every address of the name shares the one bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int fd = -1;
-  for (addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next) fd = ConnectOne(ai, timeoutMs, error);
+  for (addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && ai != list) {
+      *error = "connection timed out after " + std::to_string(timeoutMs) + " ms";
+      break;
+    }
+    fd = ConnectOne(ai, static_cast<std::uint32_t>(std::max<long long>(left.count(), 0)), error);
+  }
   ::freeaddrinfo(list);
   if (fd < 0) {
     *error = "cannot connect to " + host + ":" + service + ": " + *error;
