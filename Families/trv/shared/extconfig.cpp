@@ -33,7 +33,8 @@ double GetPrintHeadStrokePitchDefault(const PrinterModel* model) {
 void ClampScalingMillimetersPerStroke(extconfig& config, const PrinterModel* model) {
   const double min = GetPrintHeadStrokePitchMinimum(model);
   const double max = GetPrintHeadStrokePitchMaximum(model);
-  if (min > config.ScalingMillimetersPerStroke)
+  // Written as "not at or above the minimum" so that a record holding NaN is brought into range too.
+  if (!(config.ScalingMillimetersPerStroke >= min))
     config.ScalingMillimetersPerStroke = min;
   else if (config.ScalingMillimetersPerStroke > max)
     config.ScalingMillimetersPerStroke = max;

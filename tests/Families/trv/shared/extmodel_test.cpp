@@ -1,4 +1,5 @@
 // The TRV printer model and job-configuration record, on small model files.
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -105,6 +106,9 @@ TEST(TrvConfig, StrokePitchDefaultsAndLimits) {
       {"100", "300", "250", 0.25, 0.1, 0.1},      // the limits themselves are in range
       {"100", "300", "250", 0.25, 0.3, 0.3},
       {nullptr, nullptr, nullptr, 0.0, 0.25, 0.0},  // a model without limits clamps to 0
+      {"100", "300", "250", 0.25, std::nan(""), 0.1},  // a record holding NaN is brought into range
+      {"100", "300", "250", 0.25, -HUGE_VAL, 0.1},
+      {"100", "300", "250", 0.25, HUGE_VAL, 0.3},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.min ? r.min : "-") + "/" + (r.max ? r.max : "-") + "/" + (r.def ? r.def : "-") +
