@@ -183,6 +183,22 @@ public:
   TrvRequiredField<OString> pinId{*this, "pinId"};
 };
 
+// Copies what every printed element places and shows ("z-order" to "background") from a
+// printed element into an output element, marking each as set.
+template <typename PrintedElement>
+void CopyPrintedElementProperties(TrvOOutputElement& output, const PrintedElement& from) {
+  output.zOrder = from.zOrder.Get();
+  output.xPosition = from.xPosition.Get();
+  output.yPosition = from.yPosition.Get();
+  output.width = from.width.Get();
+  output.height = from.height.Get();
+  output.rotation = from.rotation.Get();
+  output.invert = from.invert.Get();
+  output.reverse = from.reverse.Get();
+  output.transparent = from.transparent.Get();
+  output.background = from.background.Get();
+}
+
 // Makers: each returns a new element on the given context (the device passes the address of
 // its driver-layer member).
 std::shared_ptr<TrvOCompositeElement> MakeCompositeElement(TrvElementContext context,

@@ -245,14 +245,5 @@ void BuildBarcodeElements(field_barcode& field, extstream& stream) {
 }
 
 void CopyBarcodeProperties(TrvOOutputElement& output, const TrvOMrc& mrc) {
-  output.zOrder = mrc.zOrder.Get();
-  output.xPosition = mrc.xPosition.Get();
-  output.yPosition = mrc.yPosition.Get();
-  output.width = mrc.width.Get();
-  output.height = mrc.height.Get();
-  output.rotation = mrc.rotation.Get();
-  output.invert = mrc.invert.Get();
-  output.reverse = mrc.reverse.Get();
-  output.transparent = mrc.transparent.Get();
-  output.background = mrc.background.Get();
+  CopyPrintedElementProperties(output, mrc);
 }

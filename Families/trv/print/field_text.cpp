@@ -172,14 +172,5 @@ void BuildTextElement(field_text& field, extstream& stream) {
 }
 
 void CopyTextProperties(TrvOOutputElement& output, const TrvOTextElement& text) {
-  output.zOrder = text.zOrder.Get();
-  output.xPosition = text.xPosition.Get();
-  output.yPosition = text.yPosition.Get();
-  output.width = text.width.Get();
-  output.height = text.height.Get();
-  output.rotation = text.rotation.Get();
-  output.invert = text.invert.Get();
-  output.reverse = text.reverse.Get();
-  output.transparent = text.transparent.Get();
-  output.background = text.background.Get();
+  CopyPrintedElementProperties(output, text);
 }
