@@ -52,7 +52,7 @@ JobDescription TextJob(int n) {
     std::snprintf(text, sizeof text, "FIELD %04d", i + 1);
     t.text = text;
     t.fieldData = FieldDataSpec::PlainText(t.text);
-    t.fontSelect = "TRV07,7,1";
+    t.fontSelect = "1,7,1";
     t.charWidth = 5;
     t.width = 5 * t.text.GetLength();
     t.height = 7;
@@ -146,6 +146,14 @@ void BM_RenderFloor(benchmark::State& state) {
   tinyxml2::XMLDocument parsed;
   if (label.empty() || parsed.Parse(label.c_str(), label.size()) != tinyxml2::XML_SUCCESS) {
     state.SkipWithError("the module's label does not parse");
+    return;
+  }
+  // Every field must be on the label, or the module is measured doing less than its job.
+  std::size_t elements = 0;
+  for (std::size_t at = label.find("<textElement>"); at != std::string::npos; at = label.find("<textElement>", at + 1))
+    ++elements;
+  if (elements != static_cast<std::size_t>(state.range(0))) {
+    state.SkipWithError("the module's label lacks text elements (does the model still hold font 1,7,1?)");
     return;
   }
   std::vector<Node> top;

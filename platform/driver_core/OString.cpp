@@ -32,9 +32,8 @@ char ToCp1252(char16_t c) {
 }
 
 std::u16string Widen(std::string_view narrow) {
-  std::u16string out;
-  out.reserve(narrow.size());
-  for (unsigned char b : narrow) out.push_back(FromCp1252(b));
+  std::u16string out(narrow.size(), u'\0');
+  for (std::size_t i = 0; i < narrow.size(); ++i) out[i] = FromCp1252(static_cast<unsigned char>(narrow[i]));
   return out;
 }
 
@@ -83,6 +82,12 @@ std::string OString::Narrow() const {
 }
 
 std::string OString::ToUtf8() const {
+  // Most texts are plain ASCII: one byte per unit.
+  if (std::all_of(s_.begin(), s_.end(), [](char16_t c) { return c < 0x80; })) {
+    std::string ascii(s_.size(), '\0');
+    for (std::size_t i = 0; i < s_.size(); ++i) ascii[i] = static_cast<char>(s_[i]);
+    return ascii;
+  }
   std::string out;
   out.reserve(s_.size());
   for (std::size_t i = 0; i < s_.size(); ++i) {
