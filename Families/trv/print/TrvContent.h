@@ -222,6 +222,8 @@ std::uint32_t TakeContentId(extdev& device);
 
 // Each content maker takes the next content id at the moment of making.
 std::shared_ptr<TrvOStaticContent> MakeStaticContent(extdev& device);
+// A static content whose value is the string text.
+std::shared_ptr<TrvOStaticContent> MakeStaticStringContent(extdev& device, const OString& text);
 std::shared_ptr<TrvOTransformContent> MakeTransformContent(extdev& device);
 std::shared_ptr<TrvONonQueriedContent> MakeNonQueriedContent(extdev& device, const OString& dataSource,
                                                              const OString& dataType, const OString& valueText);

@@ -17,6 +17,13 @@ std::shared_ptr<TrvOStaticContent> MakeStaticContent(extdev& device) {
   return content;
 }
 
+std::shared_ptr<TrvOStaticContent> MakeStaticStringContent(extdev& device, const OString& text) {
+  std::shared_ptr<TrvOValueBase> value = MakeValueString(device, text);
+  auto content = MakeStaticContent(device);
+  content->SetValue(value);
+  return content;
+}
+
 std::shared_ptr<TrvOTransformContent> MakeTransformContent(extdev& device) {
   return std::make_shared<TrvOTransformContent>(TrvContextOf(device), TakeContentId(device));
 }

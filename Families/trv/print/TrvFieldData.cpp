@@ -61,9 +61,7 @@ void BuildSubStringContent(FieldSubString& substring, prtstream& stream) {
     BuildClockContent(substring, *device);
     return;
   }
-  std::shared_ptr<TrvOValueBase> value = MakeValueString(*device, substring.m_PrintText);
-  auto content = MakeStaticContent(*device);
-  content->SetValue(value);
+  auto content = MakeStaticStringContent(*device, substring.m_PrintText);
   device->AddContent(content);
   if (ExtFieldData* owner = OwnerOf(substring)) owner->m_ContentIds.push_back(content->GetContentId());
 }
@@ -190,9 +188,7 @@ void BuildCounterContent(ExtFieldData& data, prtstream& stream, extdev& device) 
   // 5. The fixed text always comes before the counter.
   std::shared_ptr<TrvOStaticContent> fixedContent;
   if (!fixed.IsEmpty()) {
-    std::shared_ptr<TrvOValueBase> value = MakeValueString(device, fixed);
-    fixedContent = MakeStaticContent(device);
-    fixedContent->SetValue(value);
+    fixedContent = MakeStaticStringContent(device, fixed);
     data.m_ContentIds.push_back(fixedContent->GetContentId());
   }
 

@@ -155,9 +155,7 @@ void BuildTextElement(field_text& field, extstream& stream) {
 
   const bool simple = data.GetSubStrings().GetSize() <= 1 && !clock && (data.m_Flags & FIELD_FLAG_COUNTER) == 0;
   if (simple) {
-    std::shared_ptr<TrvOValueBase> value = MakeValueString(*device, data.GetPrintData());
-    auto content = MakeStaticContent(*device);
-    content->SetValue(value);
+    auto content = MakeStaticStringContent(*device, data.GetPrintData());
     text->contentId = ContentIdNumber(content->GetContentId());
     device->AddContent(content);
     return;

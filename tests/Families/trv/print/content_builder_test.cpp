@@ -266,8 +266,7 @@ TEST(TrvContentBuilder, SharedContentsAreMadeOnceAndAddedOnce) {
   EXPECT_EQ(t->GetContentId(), 2u);
   singletons->AddBoolContent(f1);
   singletons->AddBoolContent(f2);
-  auto text = MakeStaticContent(b.device());
-  text->SetValue(std::shared_ptr<TrvOValueBase>(MakeValueString(b.device(), "x")));
+  auto text = MakeStaticStringContent(b.device(), "x");
   singletons->AddBoolContent(text);  // not a bool value: ignored
   EXPECT_EQ(b.device().GetContents().size(), 1u);
   singletons->AddTrigger();
