@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "TrvClockContent.h"
 #include "TrvOLayout.h"
@@ -265,4 +266,13 @@ void BuildFieldContent(ExtFieldData& data, prtstream& stream) {
     BuildCounterContent(data, stream, *device);
   else
     BuildPlainContent(data, stream, *device);
+}
+
+void BuildFieldContentWith(extdev& device, ExtFieldData& data, prtstream& stream, TrvContentIdRecorder recorder,
+                           TrvOutputElementInitializer initializer) {
+  device.ContentIdRecorder = std::move(recorder);
+  device.OutputElementInitializer = std::move(initializer);
+  BuildFieldContent(data, stream);
+  device.OutputElementInitializer = nullptr;
+  device.ContentIdRecorder = nullptr;
 }

@@ -18,6 +18,7 @@ class prtstream;
 class TrvOOutputElement;
 
 using TrvContentIdRecorder = std::function<void(ContentIdNumber)>;
+using TrvOutputElementInitializer = std::function<void(const std::shared_ptr<TrvOOutputElement>&)>;
 
 class ExtFieldData : public FieldData {
 public:
@@ -58,6 +59,10 @@ void BuildSubStringContent(FieldSubString& substring, prtstream& stream);
 // The field-content builder. The device's content-id recorder and, for a field with a counter,
 // its output-element initializer must be set.
 void BuildFieldContent(ExtFieldData& data, prtstream& stream);
+// The builder as a field runs it: the device's recorder and initializer are the given ones for
+// the call and are emptied afterwards (the initializer first).
+void BuildFieldContentWith(extdev& device, ExtFieldData& data, prtstream& stream, TrvContentIdRecorder recorder,
+                           TrvOutputElementInitializer initializer);
 
 // Joins the field's contents: with exactly one content id and without FIELD_FLAG_CONCATENATE
 // the recorder gets that id and nothing is made; otherwise a new "Concatenator" whose inputs

@@ -232,13 +232,9 @@ void BuildBarcodeElements(field_barcode& field, extstream& stream) {
   }
   device->AddLabelElement(mrc, 0);
 
-  device->ContentIdRecorder = [creator](ContentIdNumber id) { creator->AddInput(id.value); };
-  device->OutputElementInitializer = [mrc](const std::shared_ptr<TrvOOutputElement>& output) {
-    CopyBarcodeProperties(*output, *mrc);
-  };
-  BuildFieldContent(field.m_FieldData, stream);
-  device->OutputElementInitializer = nullptr;
-  device->ContentIdRecorder = nullptr;
+  BuildFieldContentWith(
+      *device, field.m_FieldData, stream, [creator](ContentIdNumber id) { creator->AddInput(id.value); },
+      [mrc](const std::shared_ptr<TrvOOutputElement>& output) { CopyBarcodeProperties(*output, *mrc); });
 
   singletons->AddBoolContent(shown);
   device->AddContent(creator);

@@ -160,13 +160,9 @@ void BuildTextElement(field_text& field, extstream& stream) {
     device->AddContent(content);
     return;
   }
-  device->ContentIdRecorder = [text](ContentIdNumber id) { text->contentId = id; };
-  device->OutputElementInitializer = [text](const std::shared_ptr<TrvOOutputElement>& output) {
-    CopyTextProperties(*output, *text);
-  };
-  BuildFieldContent(data, stream);
-  device->OutputElementInitializer = nullptr;
-  device->ContentIdRecorder = nullptr;
+  BuildFieldContentWith(
+      *device, data, stream, [text](ContentIdNumber id) { text->contentId = id; },
+      [text](const std::shared_ptr<TrvOOutputElement>& output) { CopyTextProperties(*output, *text); });
 }
 
 void CopyTextProperties(TrvOOutputElement& output, const TrvOTextElement& text) {

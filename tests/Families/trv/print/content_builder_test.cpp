@@ -51,15 +51,13 @@ struct Bench {
 
   // Builds one field's contents as a field's output phase does.
   void Build(ExtFieldData& data) {
-    device().ContentIdRecorder = [this](ContentIdNumber id) { recorded.push_back(id.value); };
-    device().OutputElementInitializer = [this](const std::shared_ptr<TrvOOutputElement>& e) {
-      e->xPosition = 101u;
-      e->yPosition = 7u;
-      outputs.push_back(e);
-    };
-    BuildFieldContent(data, device().GetStream());
-    device().OutputElementInitializer = nullptr;
-    device().ContentIdRecorder = nullptr;
+    BuildFieldContentWith(
+        device(), data, device().GetStream(), [this](ContentIdNumber id) { recorded.push_back(id.value); },
+        [this](const std::shared_ptr<TrvOOutputElement>& e) {
+          e->xPosition = 101u;
+          e->yPosition = 7u;
+          outputs.push_back(e);
+        });
   }
 
   // The contents in the order of addition, then the output elements the builder made.
