@@ -106,8 +106,6 @@ public:
   // The name, code type, option flag and ECC level of a 2D barcode drawing; takes the next
   // barcode number.
   Trv2DBarcodeSettings Make2DBarcodeSettings(const BarcodeData2D& data);
-  // The file name of the label's image: the label name + "_gfx.bmp".
-  OString GetImageFileName() const { return LabelName + "_gfx.bmp"; }
 
   extstream stream;
   std::int32_t PageCounter = 1;
