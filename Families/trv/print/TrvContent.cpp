@@ -46,11 +46,11 @@ TrvParameterHandle MakeStringParameter(const OString& name, const OString& text)
 }
 
 TrvParameterHandle MakeBoolParameter(const OString& name, bool value) {
-  return std::make_shared<TrvParameter>(name, "bool", OString(value ? "true" : "false"));
+  return std::make_shared<TrvParameter>(name, "bool", TrvValueText(value));
 }
 
 TrvParameterHandle MakeIntegerParameter(const OString& name, int value) {
-  return std::make_shared<TrvParameter>(name, "integer", OString::Formatted("%i", value));
+  return std::make_shared<TrvParameter>(name, "integer", TrvValueText(value));
 }
 
 TrvParameterHandle MakeNameParameter(const OString& text) { return MakeStringParameter("Name", text); }
