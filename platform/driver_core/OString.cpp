@@ -62,6 +62,14 @@ OString OString::FromUtf8(std::string_view in) {
     } else if ((b & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
       cp = ((b & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12) | ((in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F); len = 4;
     } else { cp = 0xFFFD; len = 1; }
+    // Overlong forms, encoded surrogates and code points past U+10FFFF are not UTF-8: their first
+    // byte becomes U+FFFD like any stray byte, so no text decodes to a character it does not
+    // spell ("\xC0\xAF" is not '/') and every result converts back unchanged.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (len > 1 && (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
+      cp = 0xFFFD;
+      len = 1;
+    }
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

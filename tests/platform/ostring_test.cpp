@@ -13,6 +13,31 @@ TEST(OString, NarrowTextIsWindows1252AndUtf8IsExplicit) {
   EXPECT_EQ(OString::FromUtf8("\xF0\x9F\x98\x80").ToUtf8(), "\xF0\x9F\x98\x80");
 }
 
+// Ill-formed UTF-8 decodes to U+FFFD per stray byte, never to the character it would spell;
+// the longest and shortest forms that are allowed still decode.
+TEST(OString, FromUtf8RefusesOverlongSurrogateAndOutOfRangeForms) {
+  const struct {
+    const char* utf8;
+    std::u16string text;
+  } cases[] = {
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                    // overlong '/'
+      {"\xC0\x80", u"\uFFFD\uFFFD"},                    // overlong NUL
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // a surrogate, encoded
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\xC2\x80", u"\u0080"},
+      {"\xED\x9F\xBF", u"\uD7FF"},
+      {"\xEE\x80\x80", u"\uE000"},
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+  };
+  for (const auto& c : cases) {
+    const OString text = OString::FromUtf8(c.utf8);
+    EXPECT_EQ(text, OString(std::u16string_view(c.text))) << c.utf8;
+    EXPECT_EQ(OString::FromUtf8(text.ToUtf8()), text) << c.utf8;
+  }
+}
+
 TEST(OString, PartsAreClippedToTheText) {
   OString s("abcdef");
   EXPECT_EQ(s.Mid(2, 2), OString("cd"));
