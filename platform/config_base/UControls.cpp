@@ -12,6 +12,23 @@
 using korvane::ui::ControlKind;
 using korvane::ui::ControlState;
 
+namespace {
+
+// The item list that combo boxes and list views share: a new item's index, the count, and an
+// item by index (null when out of range or unbound).
+int AddItem(ControlState* s, const OString& text, LPARAM data) {
+  if (s == nullptr) return -1;
+  s->items.push_back({text, data, false});
+  return static_cast<int>(s->items.size()) - 1;
+}
+int ItemCount(const ControlState* s) { return s != nullptr ? static_cast<int>(s->items.size()) : 0; }
+const korvane::ui::ListItem* ItemAt(const ControlState* s, int index) {
+  if (s == nullptr || index < 0 || index >= static_cast<int>(s->items.size())) return nullptr;
+  return &s->items[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
 bool UControl::BindAs(HWND window, int id, ControlKind kind) {
   if (window == nullptr) return false;
   window_ = window;
@@ -123,16 +140,8 @@ void UComboBox::ResetContent() {
     s->current = -1;
   }
 }
-int UComboBox::AddString(const OString& text, LPARAM data) {
-  ControlState* s = State();
-  if (s == nullptr) return -1;
-  s->items.push_back({text, data, false});
-  return static_cast<int>(s->items.size()) - 1;
-}
-int UComboBox::GetCount() const {
-  ControlState* s = State();
-  return s != nullptr ? static_cast<int>(s->items.size()) : 0;
-}
+int UComboBox::AddString(const OString& text, LPARAM data) { return AddItem(State(), text, data); }
+int UComboBox::GetCount() const { return ItemCount(State()); }
 void UComboBox::SetCurSel(int index) {
   ControlState* s = State();
   if (s == nullptr) return;
@@ -144,14 +153,12 @@ int UComboBox::GetCurSel() const {
   return s != nullptr ? s->current : -1;
 }
 LPARAM UComboBox::GetItemData(int index) const {
-  ControlState* s = State();
-  if (s == nullptr || index < 0 || index >= static_cast<int>(s->items.size())) return 0;
-  return s->items[static_cast<std::size_t>(index)].data;
+  const korvane::ui::ListItem* item = ItemAt(State(), index);
+  return item != nullptr ? item->data : 0;
 }
 OString UComboBox::GetItemText(int index) const {
-  ControlState* s = State();
-  if (s == nullptr || index < 0 || index >= static_cast<int>(s->items.size())) return OString();
-  return s->items[static_cast<std::size_t>(index)].text;
+  const korvane::ui::ListItem* item = ItemAt(State(), index);
+  return item != nullptr ? item->text : OString();
 }
 
 bool UEdit::Bind(prtpage* page, int id) { return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::Edit); }
@@ -203,16 +210,8 @@ void UListView::SetColumnWidths(const std::vector<int>& widths) {
 void UListView::ResetContent() {
   if (ControlState* s = State()) s->items.clear();
 }
-int UListView::AddString(const OString& text, LPARAM data) {
-  ControlState* s = State();
-  if (s == nullptr) return -1;
-  s->items.push_back({text, data, false});
-  return static_cast<int>(s->items.size()) - 1;
-}
-int UListView::GetCount() const {
-  ControlState* s = State();
-  return s != nullptr ? static_cast<int>(s->items.size()) : 0;
-}
+int UListView::AddString(const OString& text, LPARAM data) { return AddItem(State(), text, data); }
+int UListView::GetCount() const { return ItemCount(State()); }
 int UListView::GetSelCount() const {
   std::vector<int> items;
   return GetSelItems(items);
@@ -239,14 +238,12 @@ void UListView::EnsureVisible(int index) {
   if (ControlState* s = State()) s->topIndex = index;
 }
 LPARAM UListView::GetItemData(int index) const {
-  ControlState* s = State();
-  if (s == nullptr || index < 0 || index >= static_cast<int>(s->items.size())) return 0;
-  return s->items[static_cast<std::size_t>(index)].data;
+  const korvane::ui::ListItem* item = ItemAt(State(), index);
+  return item != nullptr ? item->data : 0;
 }
 OString UListView::GetItemText(int index) const {
-  ControlState* s = State();
-  if (s == nullptr || index < 0 || index >= static_cast<int>(s->items.size())) return OString();
-  return s->items[static_cast<std::size_t>(index)].text;
+  const korvane::ui::ListItem* item = ItemAt(State(), index);
+  return item != nullptr ? item->text : OString();
 }
 
 namespace {
