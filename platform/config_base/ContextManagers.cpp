@@ -43,6 +43,23 @@ int Answer(const ContextManagerBase& manager, HANDLE context, BYTE** output = nu
   return manager.Find(context) != nullptr ? 0 : ContextManager_UnknownHandle;
 }
 
+// The two calls both managers forward alike; call is the journal name of the manager's operation.
+int SupportedFeatures(const ContextManagerBase& manager, const char* call, HANDLE context, BYTE* buffer, DWORD size,
+                      DWORD* needed) {
+  Journal::Record(call, {Journal::Arg(context), Journal::Arg(buffer), Journal::Arg(size), Journal::Arg(needed)});
+  if (needed != nullptr) *needed = 0;
+  return Answer(manager, context);
+}
+
+int PrintTicketRequest(const ContextManagerBase& manager, const char* call, HANDLE context, WORD command,
+                       DWORD* result, LPCWSTR text, LPCWSTR* textOut, const BYTE* input, DWORD inputLength,
+                       BYTE** output, DWORD* outputLength) {
+  Journal::Record(call, {Journal::Arg(context), Journal::Arg(command), Journal::Arg(result), Journal::Arg(text),
+                         Journal::Arg(textOut), Journal::Arg(input), Journal::Arg(inputLength), Journal::Arg(output),
+                         Journal::Arg(outputLength)});
+  return Answer(manager, context, output, outputLength);
+}
+
 }  // namespace
 
 PrinterModelContextManager& PrinterModelContextManager::GetInstance() {
@@ -76,20 +93,15 @@ int PrinterModelContextManager::ComputeTextSize(HANDLE context, LPCWSTR text, bo
 }
 
 int PrinterModelContextManager::GetSupportedPrinterFeatures(HANDLE context, BYTE* buffer, DWORD size, DWORD* needed) {
-  Journal::Record("PrinterModelContextManager::GetSupportedPrinterFeatures",
-                  {Journal::Arg(context), Journal::Arg(buffer), Journal::Arg(size), Journal::Arg(needed)});
-  if (needed != nullptr) *needed = 0;
-  return Answer(*this, context);
+  return SupportedFeatures(*this, "PrinterModelContextManager::GetSupportedPrinterFeatures", context, buffer, size,
+                           needed);
 }
 
 int PrinterModelContextManager::ExecutePrintTicketRequest(HANDLE context, WORD command, DWORD* result, LPCWSTR text,
                                                           LPCWSTR* textOut, const BYTE* input, DWORD inputLength,
                                                           BYTE** output, DWORD* outputLength) {
-  Journal::Record("PrinterModelContextManager::ExecutePrintTicketRequest",
-                  {Journal::Arg(context), Journal::Arg(command), Journal::Arg(result), Journal::Arg(text),
-                   Journal::Arg(textOut), Journal::Arg(input), Journal::Arg(inputLength), Journal::Arg(output),
-                   Journal::Arg(outputLength)});
-  return Answer(*this, context, output, outputLength);
+  return PrintTicketRequest(*this, "PrinterModelContextManager::ExecutePrintTicketRequest", context, command, result,
+                            text, textOut, input, inputLength, output, outputLength);
 }
 
 PrinterInstanceContextManager& PrinterInstanceContextManager::GetInstance() {
@@ -113,20 +125,15 @@ prtui* PrinterInstanceContextManager::DestroyPrinterInstanceContext(HANDLE conte
 
 int PrinterInstanceContextManager::GetSupportedPrinterFeatures(HANDLE context, BYTE* buffer, DWORD size,
                                                                DWORD* needed) {
-  Journal::Record("PrinterInstanceContextManager::GetSupportedPrinterFeatures",
-                  {Journal::Arg(context), Journal::Arg(buffer), Journal::Arg(size), Journal::Arg(needed)});
-  if (needed != nullptr) *needed = 0;
-  return Answer(*this, context);
+  return SupportedFeatures(*this, "PrinterInstanceContextManager::GetSupportedPrinterFeatures", context, buffer, size,
+                           needed);
 }
 
 int PrinterInstanceContextManager::ExecutePrintTicketRequest(HANDLE context, WORD command, DWORD* result,
                                                              LPCWSTR text, LPCWSTR* textOut, const BYTE* input,
                                                              DWORD inputLength, BYTE** output, DWORD* outputLength) {
-  Journal::Record("PrinterInstanceContextManager::ExecutePrintTicketRequest",
-                  {Journal::Arg(context), Journal::Arg(command), Journal::Arg(result), Journal::Arg(text),
-                   Journal::Arg(textOut), Journal::Arg(input), Journal::Arg(inputLength), Journal::Arg(output),
-                   Journal::Arg(outputLength)});
-  return Answer(*this, context, output, outputLength);
+  return PrintTicketRequest(*this, "PrinterInstanceContextManager::ExecutePrintTicketRequest", context, command, result,
+                            text, textOut, input, inputLength, output, outputLength);
 }
 
 int PrinterInstanceContextManager::GetPrinterStatus(HANDLE context, LPCWSTR text, BYTE** output,
