@@ -78,7 +78,7 @@ bool extui::IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
   switch (action) {
     case 15:  // printer information, read over the network only
-      return GetNetworkPolicy().GetPortType() == OString("TCP/IP") ? 35 : 0;
+      return IsPortReadable() ? 35 : 0;
     case 2:
     case 4:
     case 16:
