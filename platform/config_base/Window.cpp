@@ -30,6 +30,14 @@ std::vector<MessageBoxRecord>& Boxes() {
   return boxes;
 }
 
+// A copy of a hook (or of the recorded boxes) taken under the lock, so that a hook runs without
+// holding it.
+template <typename Hook>
+Hook Current(const Hook& hook) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  return hook;
+}
+
 }  // namespace
 
 ModalRunner SetModalRunner(ModalRunner runner) {
@@ -38,11 +46,7 @@ ModalRunner SetModalRunner(ModalRunner runner) {
 }
 
 INT_PTR RunModal(FakeWindow& window) {
-  ModalRunner runner;
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    runner = ModalHook();
-  }
+  ModalRunner runner = Current(ModalHook());
   if (runner) return runner(window);
   window.Send(WM_INITDIALOG, 0, 0);
   if (!window.ended) window.Send(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -56,11 +60,7 @@ SheetRunner SetSheetRunner(SheetRunner runner) {
 }
 
 INT_PTR RunSheet(std::vector<FakeWindow*>& pages) {
-  SheetRunner runner;
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    runner = SheetHook();
-  }
+  SheetRunner runner = Current(SheetHook());
   if (runner) return runner(pages);
   for (FakeWindow* page : pages) page->Send(WM_INITDIALOG, 0, 0);
   if (!pages.empty()) {
@@ -75,10 +75,7 @@ INT_PTR RunSheet(std::vector<FakeWindow*>& pages) {
   return IDOK;
 }
 
-std::vector<MessageBoxRecord> MessageBoxes() {
-  std::lock_guard<std::mutex> lock(HookMutex());
-  return Boxes();
-}
+std::vector<MessageBoxRecord> MessageBoxes() { return Current(Boxes()); }
 
 void ClearMessageBoxes() {
   std::lock_guard<std::mutex> lock(HookMutex());
