@@ -57,9 +57,10 @@ protected:
     if (registered_) DriverFactory::Unregister("CONFIG_TRV:PrinterModel");
   }
 
-  // A new extui for a printer of the model (extra lines are added to its [Printer] section).
+  // A new extui for a printer of the model (extra lines are added to its [Printer] section),
+  // initialised with the DEVMODE given.
   extui& Open(const std::string& printerLines = "", const char* portType = "TCP/IP",
-              const char* modelText = kModelText) {
+              const char* modelText = kModelText, const DEVMODEW* devmode = nullptr) {
     std::string text = modelText;
     if (!printerLines.empty()) text.insert(text.find("[Model]"), printerLines + "\n");
     PrinterInfo info;
@@ -67,7 +68,7 @@ protected:
     HANDLE printer = korvane::config::AddPrinter(info, OString(portType));
     printers_.push_back(printer);
     uis_.push_back(std::make_unique<extui>());
-    EXPECT_TRUE(uis_.back()->init(printer, nullptr, 0, 0));
+    EXPECT_TRUE(uis_.back()->init(printer, devmode, 0, 0));
     ui_ = uis_.back().get();
     return *ui_;
   }

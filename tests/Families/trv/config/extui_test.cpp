@@ -11,10 +11,7 @@
 
 #include "ExtPrintPropertyControl.h"
 #include "ExtPrintTicketDialogPage.h"
-#include "extconfig.h"
-#include "extmodel.h"
-#include "extui.h"
-#include "korvane/config_base.h"
+#include "TrvUiKit.h"
 #include "korvane/testkit/DialogDriver.h"
 
 using namespace Korvane::PrintTicketLib;
@@ -79,42 +76,27 @@ Form.ID=259
   return ::testing::AssertionFailure() << name << " differs; got:\n" << actual;
 }
 
-// A TRV extui set up for a printer of the given model, as DAL_Printer_Open sets it up.
-class ExtUiTest : public ::testing::Test {
+// A TRV extui set up for a printer of the given model, as DAL_Printer_Open sets it up; the
+// spooler interfaces that streams look up their query route with are recorded.
+class ExtUiTest : public trvui::TrvUiTest {
 protected:
   void SetUp() override {
-    if (!DriverFactory::IsRegistered("CONFIG_TRV:PrinterModel")) {
-      DriverFactory::Register("CONFIG_TRV:PrinterModel", &CreateExtModel);
-      registered_ = true;
-    }
+    trvui::TrvUiTest::SetUp();
     previousResolver_ = prtstream::SetQuerySinkResolver([this](SpoolerInterface_UI* spooler) -> IQuerySink* {
       spoolersSeen_.push_back(spooler);
       return nullptr;
     });
   }
   void TearDown() override {
-    delete ui_;
-    for (HANDLE printer : printers_) korvane::config::RemovePrinter(printer);
+    trvui::TrvUiTest::TearDown();
     prtstream::SetQuerySinkResolver(previousResolver_);
-    if (registered_) DriverFactory::Unregister("CONFIG_TRV:PrinterModel");
   }
 
   extui& Open(const char* modelText = kModelText, const char* portType = "TCP/IP", const DEVMODEW* devmode = nullptr) {
-    PrinterInfo info;
-    EXPECT_TRUE(PrinterInfo::LoadFromText(modelText, info));
-    HANDLE printer = korvane::config::AddPrinter(info, OString(portType));
-    printers_.push_back(printer);
-    ui_ = new extui;
-    EXPECT_TRUE(ui_->init(printer, devmode, 0, 0));
-    return *ui_;
+    return trvui::TrvUiTest::Open("", portType, modelText, devmode);
   }
 
-  extconfig& Config() { return *static_cast<extconfig*>(ui_->GetConfig()); }
-
-  extui* ui_ = nullptr;
-  std::vector<HANDLE> printers_;
   std::vector<SpoolerInterface_UI*> spoolersSeen_;
-  bool registered_ = false;
   prtstream::QuerySinkResolver previousResolver_;
 };
 
@@ -188,8 +170,6 @@ TEST_F(ExtUiTest, VerifyFontsNeedsAReadablePortAndMarksEveryFontNotPresent) {
   extui& serial = Open(kModelText, "USB");
   EXPECT_FALSE(serial.VerifyFonts(nullptr));
   EXPECT_FALSE(serial.GetDownloadedFontManager().IsLoaded());
-  delete ui_;
-  ui_ = nullptr;
 
   extui& network = Open();
   DownloadedFontManager& fonts = network.GetDownloadedFontManager();
