@@ -6,9 +6,11 @@
 
 #include "TrvUiKit.h"
 #include "korvane/config_base/Window.h"
+#include "korvane/testkit/DialogDriver.h"
 #include "ppPrinterInformation.h"
 
 using Korvane::PrintTicketLib::PropertyBag;
+using korvane::testkit::DialogDriver;
 using trvui::TrvUiTest;
 
 namespace {
@@ -218,20 +220,17 @@ TEST_F(ControlTest, PrinterActionFifteenOpensTheInformationDialogFromThePage) {
     EXPECT_EQ(window.ui, &ui);
     return IDOK;
   });
-  FakeWindow pageWindow;
-  pageWindow.ui = &ui;
-  pageWindow.proc = ppOptions_DialogProc;
-  pageWindow.Send(WM_INITDIALOG, 0, 0);
-  ASSERT_NE(pageWindow.page, nullptr);
+  {
+    DialogDriver page(OString("PAGE_OPTIONS"), ppOptions_DialogProc, &ui);
+    ASSERT_NE(page.Page(), nullptr);
 
-  EXPECT_TRUE(ui.PrinterAction(pageWindow.page, 15));
-  EXPECT_FALSE(ui.PrinterAction(pageWindow.page, 3));  // the framework's, which runs none
-  EXPECT_FALSE(ui.PrinterAction(nullptr, 15));
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].first, "*:^INFORMATION");
-  EXPECT_EQ(opened[0].second, &ppPrinterInformation::DialogProc);
-
-  pageWindow.Send(WM_DESTROY, 0, 0);
+    EXPECT_TRUE(ui.PrinterAction(page.Page(), 15));
+    EXPECT_FALSE(ui.PrinterAction(page.Page(), 3));  // the framework's, which runs none
+    EXPECT_FALSE(ui.PrinterAction(nullptr, 15));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "*:^INFORMATION");
+    EXPECT_EQ(opened[0].second, &ppPrinterInformation::DialogProc);
+  }
   korvane::ui::SetModalRunner(previous);
 }
 
