@@ -3,12 +3,10 @@
 // metadata, the common steps of control registration, the page base and the control kinds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../print/TrvGolden.h"
 #include "ExtPrintPropertyControl.h"
 #include "ExtPrintTicketDialogPage.h"
 #include "TrvUiKit.h"
@@ -62,19 +60,6 @@ Stocks=No raster
 [~Stock:No raster]
 Form.ID=259
 )";
-
-::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& name) {
-  const std::string path = std::string(KORVANE_TEST_DIR) + "/golden/" + name;
-  if (const char* update = std::getenv("KORVANE_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
-    std::ofstream(path, std::ios::binary) << actual;
-    return ::testing::AssertionSuccess();
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ::testing::AssertionFailure() << "missing golden file " << path;
-  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (expected == actual) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << " differs; got:\n" << actual;
-}
 
 // A TRV extui set up for a printer of the given model, as DAL_Printer_Open sets it up; the
 // spooler interfaces that streams look up their query route with are recorded.
