@@ -10,21 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "extdev.h"
-#include "korvane/driver_core/PrinterInfo.h"
+#include "TrvDeviceKit.h"
 #include "korvane/print_base/DrawingRecords.h"
-#include "korvane/print_base/JobRunner.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace trvfields {
 
-using Unit = std::vector<std::uint8_t>;
+using namespace trvdevice;
 
 // A 32-dot raster (page height 32 dots) with three resident fonts, a 16-dot raster that takes
 // the two lower ones and a 5-dot raster that takes none.
@@ -79,28 +70,8 @@ FaceName=TwentyFour
 FontSelect=5,24,100
 )";
 
-struct Printer {
-  Printer() {
-    PrinterInfo info;
-    OString error;
-    EXPECT_TRUE(PrinterInfo::LoadFromText(kModel, info, &error)) << error;
-    model = CreatePrinterModel(info);
-    dev = CreatePrtDev(model);
-  }
-  ~Printer() {
-    DestroyPrtDev(&dev);
-    DestroyPrinterModel(&model);
-  }
-  extdev& device() { return *static_cast<extdev*>(dev); }
-
-  std::vector<Unit> Run(const JobDescription& job) {
-    VectorUnitSink sink;
-    JobRunner::Run(*dev, job, &sink);
-    return sink.units;
-  }
-
-  PrinterModel* model = nullptr;
-  prtdev* dev = nullptr;
+struct Printer : ModuleDevice {
+  Printer() : ModuleDevice(ModelFromText(kModel)) {}
 };
 
 using Draw = std::function<void(prtdev&)>;
@@ -130,47 +101,6 @@ inline TextData Text(LONG x, LONG y, WORD rotation, const char* text, const char
 inline Draw DrawText(const TextData& t) { return [t](prtdev& d) { d.Draw(t); }; }
 inline Draw DrawBarcode(const BarcodeData1D& b) { return [b](prtdev& d) { d.Draw(b); }; }
 inline Draw DrawBarcode(const BarcodeData2D& b) { return [b](prtdev& d) { d.Draw(b); }; }
-
-inline std::uint32_t HeaderLength(const Unit& u) {
-  return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t{u[3]} << 24);
-}
-
-// "label NAME", "image NAME", "select", "pre-select" or "?".
-inline std::string Kind(const Unit& u) {
-  if (u.size() == 9 && u[0] == 7 && u[2] == 4 && u[3] == 5) return "pre-select";
-  if (u.size() > 34 && u[0] == 7 && u[2] == 3 && u[3] == 0xF1) return "select";
-  if (u.size() > 4) {
-    const std::uint32_t n = HeaderLength(u);
-    tinyxml2::XMLDocument header;
-    if (n >= 1 && n <= u.size() - 4 &&
-        header.Parse(reinterpret_cast<const char*>(&u[4]), n - 1) == tinyxml2::XML_SUCCESS) {
-      const auto* root = header.FirstChildElement("intercomm_file_header");
-      const std::string type = root->FirstChildElement("content_type")->GetText();
-      const std::string file = root->FirstChildElement("file_name")->GetText();
-      return (type == "1" ? "label " : "image ") + file;
-    }
-  }
-  return "?";
-}
-
-inline std::vector<std::string> Kinds(const std::vector<Unit>& units) {
-  std::vector<std::string> out;
-  for (const Unit& u : units) out.push_back(Kind(u));
-  return out;
-}
-
-// The content of a file unit after its header.
-inline std::string Content(const Unit& u) {
-  return std::string(u.begin() + 4 + static_cast<std::ptrdiff_t>(HeaderLength(u)), u.end());
-}
-
-// The label file unit of a job's units.
-inline std::string LabelXml(const std::vector<Unit>& units) {
-  for (const Unit& u : units)
-    if (Kind(u).rfind("label ", 0) == 0) return Content(u);
-  ADD_FAILURE() << "no label file unit";
-  return {};
-}
 
 // What the fields wrote into a label: the composite element's children, then the label's
 // contents (the root's children after the layout), each printed on its own.

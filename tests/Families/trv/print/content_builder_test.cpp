@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TrvClockContent.h"
+#include "TrvDeviceKit.h"
 #include "TrvFieldData.h"
 #include "TrvGolden.h"
 #include "TrvObjectSingletons.h"
@@ -15,25 +16,12 @@
 #include "korvane/driver_core/GuidUtility.h"
 #include "korvane/testkit/ManualClock.h"
 
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
-
 namespace {
 
 // A device made through the module's entry points, reset for a job, with the recorder and the
 // initializer installed the way the fields install them.
 struct Bench {
   Bench() {
-    PrinterInfo info;
-    OString error;
-    EXPECT_TRUE(PrinterInfo::LoadFromFile(std::string(KORVANE_SOURCE_DIR) + "/models/trv-sample.ini", info, &error))
-        << error;
-    model = CreatePrinterModel(info);
-    dev = CreatePrtDev(model);
     clock.SetLocalTime(SYSTEMTIME{2026, 3, 6, 7, 9, 5, 0, 0});
     int n = 0;
     previousGuids = GuidUtility::SetSource([n]() mutable {
@@ -42,12 +30,8 @@ struct Bench {
     device().InitJob();
     device().AttachStream();
   }
-  ~Bench() {
-    GuidUtility::SetSource(previousGuids);
-    DestroyPrtDev(&dev);
-    DestroyPrinterModel(&model);
-  }
-  extdev& device() { return *static_cast<extdev*>(dev); }
+  ~Bench() { GuidUtility::SetSource(previousGuids); }
+  extdev& device() { return printer.device(); }
 
   // Builds one field's contents as a field's output phase does.
   void Build(ExtFieldData& data) {
@@ -74,8 +58,7 @@ struct Bench {
 
   korvane::testkit::ManualClock clock;
   GuidUtility::Source previousGuids;
-  PrinterModel* model = nullptr;
-  prtdev* dev = nullptr;
+  trvdevice::ModuleDevice printer{trvdevice::ModelFromFile(trvdevice::ModelPath("trv-sample.ini"))};
   std::vector<std::uint32_t> recorded;
   std::vector<std::shared_ptr<TrvOOutputElement>> outputs;
 };

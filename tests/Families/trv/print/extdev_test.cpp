@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include "TrvDeviceKit.h"
 #include "TrvGolden.h"
 #include "TrvObjectSingletons.h"
 #include "extdev.h"
@@ -17,51 +18,14 @@
 #include "korvane/print_base/FontManager.h"
 #include "korvane/print_base/JobRunner.h"
 
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
-
 namespace {
 
-using Unit = std::vector<std::uint8_t>;
+using namespace trvdevice;
 
-std::string ModelPath(const char* name) { return std::string(KORVANE_SOURCE_DIR) + "/models/" + name; }
-
-// A model and a device made through the module's entry points, as the framework makes them.
-struct Printer {
-  explicit Printer(const std::string& modelFile = ModelPath("trv-sample.ini")) {
-    PrinterInfo info;
-    OString error;
-    EXPECT_TRUE(PrinterInfo::LoadFromFile(modelFile, info, &error)) << error;
-    model = CreatePrinterModel(info);
-    EXPECT_NE(model, nullptr);
-    dev = CreatePrtDev(model);
-  }
-  Printer(const std::string& iniText, bool) {
-    PrinterInfo info;
-    OString error;
-    EXPECT_TRUE(PrinterInfo::LoadFromText(iniText, info, &error)) << error;
-    model = CreatePrinterModel(info);
-    dev = CreatePrtDev(model);
-  }
-  ~Printer() {
-    DestroyPrtDev(&dev);
-    DestroyPrinterModel(&model);
-  }
-  extdev& device() { return *static_cast<extdev*>(dev); }
-  extconfig& config() { return device().GetConfig(); }
-
-  std::vector<Unit> Run(const JobDescription& job) {
-    VectorUnitSink sink;
-    JobRunner::Run(*dev, job, &sink);
-    return sink.units;
-  }
-
-  PrinterModel* model = nullptr;
-  prtdev* dev = nullptr;
+// The device on the sample model, another model file, or a model given as INI text.
+struct Printer : ModuleDevice {
+  explicit Printer(const std::string& modelFile = ModelPath("trv-sample.ini")) : ModuleDevice(ModelFromFile(modelFile)) {}
+  Printer(const std::string& iniText, bool) : ModuleDevice(ModelFromText(iniText)) {}
 };
 
 JobDescription Job(const char* documentName, std::vector<int> pageTypes = {0}) {
@@ -69,35 +33,6 @@ JobDescription Job(const char* documentName, std::vector<int> pageTypes = {0}) {
   job.documentName = documentName;
   for (int type : pageTypes) job.pages.push_back(JobPage{type, {}});
   return job;
-}
-
-// What a unit is: "label NAME", "image NAME", "pre-select", "select NAME", or "?".
-std::string Kind(const Unit& u) {
-  if (u.size() == 9 && u[0] == 7 && u[2] == 4 && u[3] == 5) return "pre-select";
-  if (u.size() > 34 && u[0] == 7 && u[2] == 3 && u[3] == 0xF1) return "select " + std::string(u.begin() + 34, u.end());
-  if (u.size() > 4) {
-    const std::size_t n = u[0] | (u[1] << 8) | (u[2] << 16) | (std::size_t{u[3]} << 24);
-    tinyxml2::XMLDocument header;
-    if (n <= u.size() - 4 && header.Parse(reinterpret_cast<const char*>(&u[4]), n - 1) == tinyxml2::XML_SUCCESS) {
-      const auto* root = header.FirstChildElement("intercomm_file_header");
-      const char* type = root->FirstChildElement("content_type")->GetText();
-      const char* file = root->FirstChildElement("file_name")->GetText();
-      return std::string(std::string(type) == "1" ? "label " : "image ") + file;
-    }
-  }
-  return "?";
-}
-
-std::vector<std::string> Kinds(const std::vector<Unit>& units) {
-  std::vector<std::string> out;
-  for (const Unit& u : units) out.push_back(Kind(u));
-  return out;
-}
-
-// The label XML of a label file unit.
-std::string LabelXml(const Unit& u) {
-  const std::size_t n = u[0] | (u[1] << 8) | (u[2] << 16) | (std::size_t{u[3]} << 24);
-  return std::string(u.begin() + 4 + static_cast<std::ptrdiff_t>(n), u.end());
 }
 
 // A field that records the phases it sees, where its page's extent reaches, and its deletion.
@@ -159,7 +94,7 @@ TEST(TrvDevice, EmptyPageGoldenUnits) {
   Printer p;
   const auto units = p.Run(Job("Empty.txt"));
   ASSERT_EQ(units.size(), 2u);
-  EXPECT_TRUE(MatchesGolden(LabelXml(units[0]), "device_empty_page.xml"));
+  EXPECT_TRUE(MatchesGolden(Content(units[0]), "device_empty_page.xml"));
   static const char select[] = "\x07\x00\x03\xF1\x00\x00\x00\x16\\[DefaultStore]\\Labels\x00\x00\x00\x09" "Empty.lbl";
   EXPECT_EQ(std::string(units[1].begin(), units[1].end()), std::string(select, sizeof select - 1));
 }
@@ -184,7 +119,7 @@ TEST(TrvDevice, LabelNameFromTheDocumentName) {
     const std::string file = std::string(r.label) + ".lbl";
     // The header, the label's name and the select command agree.
     EXPECT_EQ(Kinds(units), (std::vector<std::string>{"label " + file, "select " + file}));
-    EXPECT_NE(LabelXml(units[0]).find("name=\"" + std::string(r.label) + "\""), std::string::npos);
+    EXPECT_NE(Content(units[0]).find("name=\"" + std::string(r.label) + "\""), std::string::npos);
   }
 }
 
@@ -404,7 +339,7 @@ TEST(TrvDevice, JobResetAndWhatFieldsAdd) {
   });
   const auto units = p.Run(job);
   ASSERT_EQ(units.size(), 2u);
-  const std::string xml = LabelXml(units[0]);
+  const std::string xml = Content(units[0]);
   const auto at = [&](const char* s) { return xml.find(s); };
   EXPECT_LT(at("<first/>"), at("<second/>"));
   EXPECT_LT(at("</layout>"), at("<contentA/>"));
@@ -428,7 +363,7 @@ TEST(TrvDevice, StrokePitchFromTheJobConfiguration) {
     p.config().UseDefaultScaling = useDefault ? 1 : 0;
     p.config().ScalingMillimetersPerStroke = 0.25;
     const auto units = p.Run(Job("Pitch"));
-    const std::string xml = LabelXml(units.at(0));
+    const std::string xml = Content(units.at(0));
     EXPECT_EQ(xml.find("<strokePitch>") != std::string::npos, !useDefault);
     if (!useDefault) {
       EXPECT_NE(xml.find("<mm>0.25</mm>"), std::string::npos);

@@ -209,7 +209,7 @@ TEST(TrvBarcodeField, RatioWarnings) {
   // Without a driver layer there is no event log: nothing is logged and nothing breaks.
   Printer p;
   EXPECT_EQ(Kinds(p.Run(Job("NoLog.txt", {DrawBarcode(Barcode(1, "A", 2, 8, 2, 8))}))),
-            (std::vector<std::string>{"label NoLog.lbl", "select"}));
+            (std::vector<std::string>{"label NoLog.lbl", "select NoLog.lbl"}));
 }
 
 // Barcodes above the label (none of them has an off-page test) are written at 0, never as a

@@ -56,7 +56,7 @@ TEST(TrvImageField, TwoImagesAndATextGolden) {
   Printer p;
   const auto units = p.Run(Job("L1.job", {DrawText(Text(200, 2, 0, "TEXT")), DrawImage(10, 4, 12, 8),
                                           DrawImage(40, 20, 9, 3)}));
-  ASSERT_EQ(Kinds(units), (std::vector<std::string>{"image L1_gfx.bmp", "image L1_gfx_2.bmp", "label L1.lbl", "select"}));
+  ASSERT_EQ(Kinds(units), (std::vector<std::string>{"image L1_gfx.bmp", "image L1_gfx_2.bmp", "label L1.lbl", "select L1.lbl"}));
   EXPECT_EQ(Content(units[0]), Checkerboard(12, 8));
   EXPECT_EQ(Content(units[1]), Checkerboard(9, 3));
   const std::string header(units[0].begin() + 4, units[0].begin() + 4 + HeaderLength(units[0]));
@@ -69,7 +69,7 @@ TEST(TrvImageField, OffsetAndEmptyDrawings) {
   Printer p;
   // Y 10 to 34 sticks out by 3 at the bottom: offset -3.
   const auto units = p.Run(Job("Off.job", {DrawImage(0, 10, 8, 25), DrawImage(0, 0, 0, 0)}));
-  ASSERT_EQ(Kinds(units), (std::vector<std::string>{"image Off_gfx.bmp", "label Off.lbl", "select"}));
+  ASSERT_EQ(Kinds(units), (std::vector<std::string>{"image Off_gfx.bmp", "label Off.lbl", "select Off.lbl"}));
   const std::string parts = FieldParts(LabelXml(units), true);
   EXPECT_NE(parts.find("<name>Image 1</name><z-order>1</z-order><xPosition>0</xPosition><yPosition>7</yPosition>"),
             std::string::npos);

@@ -1,0 +1,111 @@
+// What the TRV device tests share: a model and a device made through the module's entry
+// points, as the framework makes them, and readers of the units a job gives.
+#pragma once
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "extdev.h"
+#include "korvane/driver_core/PrinterInfo.h"
+#include "korvane/print_base/JobRunner.h"
+
+extern "C" {
+PrinterModel* CreatePrinterModel(const PrinterInfo& info);
+void DestroyPrinterModel(PrinterModel** model);
+prtdev* CreatePrtDev(PrinterModel* model);
+void DestroyPrtDev(prtdev** device);
+}
+
+namespace trvdevice {
+
+using Unit = std::vector<std::uint8_t>;
+
+// A model file of the project's models/ folder.
+inline std::string ModelPath(const char* name) { return std::string(KORVANE_SOURCE_DIR) + "/models/" + name; }
+
+inline PrinterInfo ModelFromText(const std::string& iniText) {
+  PrinterInfo info;
+  OString error;
+  EXPECT_TRUE(PrinterInfo::LoadFromText(iniText, info, &error)) << error;
+  return info;
+}
+
+inline PrinterInfo ModelFromFile(const std::string& path) {
+  PrinterInfo info;
+  OString error;
+  EXPECT_TRUE(PrinterInfo::LoadFromFile(path, info, &error)) << error;
+  return info;
+}
+
+// A model and a device made through the module's entry points.
+struct ModuleDevice {
+  explicit ModuleDevice(const PrinterInfo& info) {
+    model = CreatePrinterModel(info);
+    EXPECT_NE(model, nullptr);
+    dev = CreatePrtDev(model);
+  }
+  ModuleDevice(const ModuleDevice&) = delete;
+  ModuleDevice& operator=(const ModuleDevice&) = delete;
+  ~ModuleDevice() {
+    DestroyPrtDev(&dev);
+    DestroyPrinterModel(&model);
+  }
+  extdev& device() { return *static_cast<extdev*>(dev); }
+  extconfig& config() { return device().GetConfig(); }
+
+  std::vector<Unit> Run(const JobDescription& job) {
+    VectorUnitSink sink;
+    JobRunner::Run(*dev, job, &sink);
+    return sink.units;
+  }
+
+  PrinterModel* model = nullptr;
+  prtdev* dev = nullptr;
+};
+
+// The length of a file unit's header, from its first four bytes (little-endian).
+inline std::uint32_t HeaderLength(const Unit& u) {
+  return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t{u[3]} << 24);
+}
+
+// What a unit is: "label NAME", "image NAME", "pre-select", "select NAME", or "?".
+inline std::string Kind(const Unit& u) {
+  if (u.size() == 9 && u[0] == 7 && u[2] == 4 && u[3] == 5) return "pre-select";
+  if (u.size() > 34 && u[0] == 7 && u[2] == 3 && u[3] == 0xF1) return "select " + std::string(u.begin() + 34, u.end());
+  if (u.size() > 4) {
+    const std::uint32_t n = HeaderLength(u);
+    tinyxml2::XMLDocument header;
+    if (n >= 1 && n <= u.size() - 4 &&
+        header.Parse(reinterpret_cast<const char*>(&u[4]), n - 1) == tinyxml2::XML_SUCCESS) {
+      const auto* root = header.FirstChildElement("intercomm_file_header");
+      const std::string type = root->FirstChildElement("content_type")->GetText();
+      const std::string file = root->FirstChildElement("file_name")->GetText();
+      return (type == "1" ? "label " : "image ") + file;
+    }
+  }
+  return "?";
+}
+
+inline std::vector<std::string> Kinds(const std::vector<Unit>& units) {
+  std::vector<std::string> out;
+  for (const Unit& u : units) out.push_back(Kind(u));
+  return out;
+}
+
+// The content of a file unit after its header.
+inline std::string Content(const Unit& u) {
+  return std::string(u.begin() + 4 + static_cast<std::ptrdiff_t>(HeaderLength(u)), u.end());
+}
+
+// The label file unit of a job's units.
+inline std::string LabelXml(const std::vector<Unit>& units) {
+  for (const Unit& u : units)
+    if (Kind(u).rfind("label ", 0) == 0) return Content(u);
+  ADD_FAILURE() << "no label file unit";
+  return {};
+}
+
+}  // namespace trvdevice
