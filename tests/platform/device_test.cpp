@@ -8,6 +8,8 @@
 #include "korvane/print_base/JobRunner.h"
 #include "korvane/print_base/prtdev.h"
 
+#include "SectionStockModel.h"
+
 namespace {
 std::vector<std::string>* g_log = nullptr;
 void Log(const std::string& s) {
@@ -155,26 +157,6 @@ TEST(JobRunner, DrivesTheDeviceInTheFrameworkOrder) {
   EXPECT_EQ(sink.endJobs, 1);
 }
 
-namespace {
-class StockModel : public PrinterModel {
-public:
-  Stock* CreatePrinterSpecificStock(const OString& name) const override {
-    OString section = OString("~Stock:") + name;
-    if (!HasProperty(section, "Resolution.RasterName")) return nullptr;
-    auto* s = new Stock();
-    SFORM form;
-    form.X = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X", Measurement()).Microns());
-    form.Y = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y", Measurement()).Microns());
-    s->SetName(name);
-    s->SetFormW(form);
-    s->SetXResolution(GetPropertyInt(section, "Resolution.X", 0));
-    s->SetYResolution(GetPropertyInt(section, "Resolution.Y", 0));
-    s->SetRasterName(GetPropertyString(section, "Resolution.RasterName", ""));
-    return s;
-  }
-};
-}  // namespace
-
 TEST(prtdev, StockMetricsFollowTheJobStockOrTheCurrentOne) {
   PrinterInfo info;
   ASSERT_TRUE(PrinterInfo::LoadFromText("[Printer]\nFamily=TST\nStocks=A,B\nCurrentStock=B\n"
@@ -183,7 +165,7 @@ TEST(prtdev, StockMetricsFollowTheJobStockOrTheCurrentOne) {
                                         "[~Stock:B]\nForm.X=25.4 mm\nForm.Y=5.08 mm\nResolution.X=200\n"
                                         "Resolution.Y=100\nResolution.RasterName=1L16HQ0254\n",
                                         info));
-  StockModel model;
+  SectionStockModel model;
   model.InitializeFromInfo(info, 1);
   LoggingDevice device(&model);
   EXPECT_EQ(device.GetStockMetrics().GetRasterName(), OString("1L16HQ0254"));  // the current stock

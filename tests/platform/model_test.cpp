@@ -4,6 +4,8 @@
 #include "korvane/driver_core/PrinterModel.h"
 #include "korvane/driver_core/Stock.h"
 
+#include "SectionStockModel.h"
+
 namespace {
 const char* kModelFile = R"(; test model
 [Printer]
@@ -36,26 +38,7 @@ FaceName = Face Two
 FontSelect = 2,7
 )";
 
-// A family model like the modules make: builds stocks from its "~Stock:" sections.
-class TestModel : public PrinterModel {
-public:
-  Stock* CreatePrinterSpecificStock(const OString& name) const override {
-    OString section = OString("~Stock:") + name;
-    OString raster = GetPropertyString(section, "Resolution.RasterName", "");
-    if (raster.IsEmpty()) return nullptr;
-    auto* s = new Stock();
-    SFORM form;
-    form.X = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X", Measurement()).Microns());
-    form.Y = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y", Measurement()).Microns());
-    s->SetName(name);
-    s->SetFormW(form);
-    s->SetXResolution(GetPropertyInt(section, "Resolution.X", 0));
-    s->SetYResolution(GetPropertyInt(section, "Resolution.Y", 0));
-    s->SetRasterName(raster);
-    return s;
-  }
-};
-void* CreateTestModel() { return static_cast<PrinterModel*>(new TestModel()); }
+void* CreateTestModel() { return static_cast<PrinterModel*>(new SectionStockModel()); }
 
 PrinterInfo LoadInfo() {
   PrinterInfo info;
@@ -120,7 +103,7 @@ TEST(PrinterModel, CreateUsesTheModuleKeyAndDestroyClearsThePointer) {
 }
 
 TEST(PrinterModel, PropertiesAnswerTheDefaultWhenAbsentOrMalformed) {
-  TestModel model;
+  SectionStockModel model;
   model.InitializeFromInfo(LoadInfo(), 1);
   // Section and key names compare without regard to case.
   EXPECT_EQ(model.GetPropertyInt("model", "~printheadstrokepitch.minimum", -1), 100);
@@ -136,7 +119,7 @@ TEST(PrinterModel, PropertiesAnswerTheDefaultWhenAbsentOrMalformed) {
 }
 
 TEST(PrinterModel, StocksAndFontsComeFromTheModelFile) {
-  TestModel model;
+  SectionStockModel model;
   model.InitializeFromInfo(LoadInfo(), 1);
   StockList list(&model);
   ASSERT_EQ(list.GetValidStocks().size(), 1u);  // "Large" has no section, so no stock
