@@ -38,7 +38,11 @@ bool UControl::BindAs(HWND window, int id, ControlKind kind) {
   return true;
 }
 
-bool UControl::Bind(prtpage* page, int id) { return page != nullptr && Bind(page->GetHwnd(), id); }
+bool UControl::BindAs(prtpage* page, int id, ControlKind kind) {
+  return page != nullptr && BindAs(page->GetHwnd(), id, kind);
+}
+
+bool UControl::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::Unknown); }
 bool UControl::Bind(HWND window, int id) { return BindAs(window, id, ControlKind::Unknown); }
 
 ControlState* UControl::State() const { return window_ != nullptr ? &window_->Control(id_) : nullptr; }
@@ -69,15 +73,11 @@ RECT UControl::GetBounds() const {
   return s != nullptr ? s->bounds : RECT{0, 0, 0, 0};
 }
 
-bool UButton::Bind(prtpage* page, int id) { return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::Button); }
-bool UText::Bind(prtpage* page, int id) { return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::Text); }
-bool UGroupBox::Bind(prtpage* page, int id) {
-  return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::GroupBox);
-}
+bool UButton::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::Button); }
+bool UText::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::Text); }
+bool UGroupBox::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::GroupBox); }
 
-bool UCheckBox::Bind(prtpage* page, int id) {
-  return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::CheckBox);
-}
+bool UCheckBox::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::CheckBox); }
 void UCheckBox::SetCheck(int check) {
   if (ControlState* s = State()) s->check = check;
 }
@@ -131,9 +131,7 @@ bool URadioButton::IsEnabled() const {
   return false;
 }
 
-bool UComboBox::Bind(prtpage* page, int id) {
-  return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::ComboBox);
-}
+bool UComboBox::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::ComboBox); }
 void UComboBox::ResetContent() {
   if (ControlState* s = State()) {
     s->items.clear();
@@ -161,7 +159,7 @@ OString UComboBox::GetItemText(int index) const {
   return item != nullptr ? item->text : OString();
 }
 
-bool UEdit::Bind(prtpage* page, int id) { return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::Edit); }
+bool UEdit::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::Edit); }
 void UEdit::AddSpin(int minimum, int maximum) {
   if (ControlState* s = State()) {
     s->hasSpin = true;
@@ -191,9 +189,7 @@ bool UEdit_Measurement::GetMicrons(long& microns) const {
   return true;
 }
 
-bool UListView::Bind(prtpage* page, int id) {
-  return page != nullptr && BindAs(page->GetHwnd(), id, ControlKind::ListView);
-}
+bool UListView::Bind(prtpage* page, int id) { return BindAs(page, id, ControlKind::ListView); }
 void UListView::MakeFullSelect() {
   if (ControlState* s = State()) s->fullSelect = true;
 }

@@ -33,6 +33,8 @@ public:
 
 protected:
   bool BindAs(HWND window, int id, korvane::ui::ControlKind kind);
+  // The page's window; false for no page.
+  bool BindAs(prtpage* page, int id, korvane::ui::ControlKind kind);
 
   HWND window_ = nullptr;
   int id_ = 0;
