@@ -40,10 +40,6 @@ public:
   void CreatePrtConfigDependencies() override;                                         // 36
   void RegisterPropertyControls(int type) override;                                    // 37
 
-  extstream& GetExtStream() { return m_extstream; }
-  ExtPropertyControls& GetPropertyControls() { return m_controls; }
-  PrintTicketDialogPage& GetPrintTicketDialogPage() { return m_printTicketDialogPage; }
-
   extstream m_extstream;
   ExtPropertyControls m_controls;
   PrintTicketDialogPage m_printTicketDialogPage;
