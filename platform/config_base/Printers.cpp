@@ -53,12 +53,4 @@ OString GetPrinterPortType(HANDLE printer) {
   return it == Table().end() ? OString() : it->second->portType;
 }
 
-HANDLE FindPrinterByName(const OString& name) {
-  std::lock_guard<std::mutex> lock(PrintersMutex());
-  for (auto& [handle, entry] : Table()) {
-    if (entry->info.PrinterName == name) return handle;
-  }
-  return nullptr;
-}
-
 }  // namespace korvane::config

@@ -1,5 +1,5 @@
-// The printers the configuration side knows, by handle and by name. The framework (a host or a
-// test) adds a printer with its description; user-interface objects find their printer here.
+// The printers the configuration side knows, by handle. The framework (a host or a test) adds a
+// printer with its description; user-interface objects find their printer here.
 #pragma once
 #include "korvane/driver_core/OString.h"
 #include "korvane/driver_core/PrinterInfo.h"
@@ -16,8 +16,6 @@ void RemovePrinter(HANDLE printer);
 // The printer's description, or null for an unknown handle.
 const PrinterInfo* FindPrinter(HANDLE printer);
 OString GetPrinterPortType(HANDLE printer);
-// The handle of the printer of that name, or null.
-HANDLE FindPrinterByName(const OString& name);
 
 }  // namespace korvane::config
 
