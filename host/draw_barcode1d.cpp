@@ -25,37 +25,17 @@ DrawCall ParseBarcode1D(const nlohmann::json& call, const DrawContext&) {
                {"x", "y", "width", "height", "rotation", "symbology", "narrowBar", "wideBar", "narrowSpace", "wideSpace",
                 "checkDigit", "humanReadable", "code128Mode", "uccEan", "text", "data"});
   BarcodeData1D b;
-  b.barcode.x = static_cast<LONG>(r.RequiredInt("x", kMinPosition, kMaxPosition));
-  b.barcode.y = static_cast<LONG>(r.RequiredInt("y", kMinPosition, kMaxPosition));
-  b.width = static_cast<LONG>(r.RequiredInt("width", 0, kMaxSize));
-  b.height = static_cast<LONG>(r.RequiredInt("height", 0, kMaxSize));
-  b.barcode.rotation = static_cast<WORD>(r.Int("rotation", 0, 0, 3));
-  if (!r.Has("symbology")) r.Fail("\"symbology\" is missing");
-  if (call.at("symbology").is_string()) {
-    const std::string name = call.at("symbology").get<std::string>();
-    auto it = Symbologies().find(name);
-    if (it == Symbologies().end()) {
-      std::string known;
-      for (const auto& [n, v] : Symbologies()) known += (known.empty() ? "" : ", ") + n;
-      r.Fail("unknown symbology \"" + name + "\" (known: " + known + ", or a number)");
-    }
-    b.barcode.symbology = it->second;
-  } else {
-    b.barcode.symbology = static_cast<WORD>(r.Int("symbology", 0, 0, 65535));
-  }
+  ReadBarcodePlacement(r, b);
+  b.barcode.symbology = r.Symbology(Symbologies());
   b.narrowBar = static_cast<LONG>(r.Int("narrowBar", 2, 0, kMaxSize));
   b.wideBar = static_cast<LONG>(r.Int("wideBar", 2 * std::int64_t{b.narrowBar}, 0, kMaxSize));
   b.narrowSpace = static_cast<LONG>(r.Int("narrowSpace", b.narrowBar, 0, kMaxSize));
   b.wideSpace = static_cast<LONG>(r.Int("wideSpace", b.wideBar, 0, kMaxSize));
   b.barcode.checkDigit = r.Bool("checkDigit", false) ? 1 : 0;
-  const std::string hr = r.String("humanReadable", "off");
-  if (hr != "off" && hr != "below" && hr != "above") r.Fail("\"humanReadable\" must be \"off\", \"below\" or \"above\"");
-  b.hrVisible = hr != "off";
-  b.hrAbove = hr == "above";
+  ReadHumanReadable(r, b);
   b.code128Mode = static_cast<WORD>(r.Int("code128Mode", 0, 0, 65535));
   b.code128UccEan = r.Bool("uccEan", false);
-  b.fieldData = r.Data();
-  b.text = r.Has("text") ? OString::FromUtf8(r.String("text", "")) : PrintedText(b.fieldData);
+  ReadBarcodeData(r, b);
   return [b](prtdev& device) { device.Draw(b); };
 }
 

@@ -65,6 +65,24 @@ FieldDataSpec CallReader::Data() const {
   return ReadFieldData(call_.at("data"), kind_ + " \"data\"");
 }
 
+OString CallReader::DrawnText(const FieldDataSpec& data) const {
+  return Has("text") ? OString::FromUtf8(String("text", "")) : PrintedText(data);
+}
+
+WORD CallReader::Symbology(const std::map<std::string, WORD>& names) const {
+  if (!Has("symbology")) Fail("\"symbology\" is missing");
+  const nlohmann::json& value = call_.at("symbology");
+  if (!value.is_string()) return static_cast<WORD>(Int("symbology", 0, 0, 65535));
+  const std::string name = value.get<std::string>();
+  auto it = names.find(name);
+  if (it == names.end()) {
+    std::string known;
+    for (const auto& [n, v] : names) known += (known.empty() ? "" : ", ") + n;
+    Fail("unknown symbology \"" + name + "\" (known: " + known + ", or a number)");
+  }
+  return it->second;
+}
+
 OString PrintedText(const FieldDataSpec& description) {
   FieldData data;
   data.Set(description);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,10 @@ public:
   std::string RequiredString(const char* key) const;
   // The field data under "data" (required).
   FieldDataSpec Data() const;
+  // The text the call draws: its "text", else what the field data print.
+  OString DrawnText(const FieldDataSpec& data) const;
+  // "symbology": one of `names`, or any number from 0 to 65535 (required).
+  WORD Symbology(const std::map<std::string, WORD>& names) const;
 
   [[noreturn]] void Fail(const std::string& what) const;
 
@@ -41,5 +46,30 @@ constexpr std::int64_t kMaxSize = 100000;
 
 // The text the field data print at render time (clock parts show the current time).
 OString PrintedText(const FieldDataSpec& description);
+
+// What 1D and 2D barcode calls share, read into either record: position, size and quarter
+// turns; where the human-readable text goes; the data with the drawn text.
+template <typename BarcodeRecord>
+void ReadBarcodePlacement(const CallReader& r, BarcodeRecord& b) {
+  b.barcode.x = static_cast<LONG>(r.RequiredInt("x", kMinPosition, kMaxPosition));
+  b.barcode.y = static_cast<LONG>(r.RequiredInt("y", kMinPosition, kMaxPosition));
+  b.width = static_cast<LONG>(r.RequiredInt("width", 0, kMaxSize));
+  b.height = static_cast<LONG>(r.RequiredInt("height", 0, kMaxSize));
+  b.barcode.rotation = static_cast<WORD>(r.Int("rotation", 0, 0, 3));
+}
+
+template <typename BarcodeRecord>
+void ReadHumanReadable(const CallReader& r, BarcodeRecord& b) {
+  const std::string hr = r.String("humanReadable", "off");
+  if (hr != "off" && hr != "below" && hr != "above") r.Fail("\"humanReadable\" must be \"off\", \"below\" or \"above\"");
+  b.hrVisible = hr != "off";
+  b.hrAbove = hr == "above";
+}
+
+template <typename BarcodeRecord>
+void ReadBarcodeData(const CallReader& r, BarcodeRecord& b) {
+  b.fieldData = r.Data();
+  b.text = r.DrawnText(b.fieldData);
+}
 
 }  // namespace drvhost

@@ -19,7 +19,7 @@ DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
   const long fontHeight = items.GetSize() >= 2 ? items[1].ToLong(0) : 0;
   t.fontHeight = fontHeight > 0 && fontHeight <= kMaxSize ? static_cast<LONG>(fontHeight) : 0;
   t.fieldData = r.Data();
-  t.text = r.Has("text") ? OString::FromUtf8(r.String("text", "")) : PrintedText(t.fieldData);
+  t.text = r.DrawnText(t.fieldData);
   t.charWidth = static_cast<LONG>(r.Int("charWidth", t.fontHeight, 0, kMaxSize));
   t.width = static_cast<LONG>(r.Int("width", std::int64_t{t.charWidth} * t.text.GetLength(), 0, kMaxSize));
   t.height = static_cast<LONG>(r.Int("height", t.fontHeight, 0, kMaxSize));
