@@ -22,10 +22,9 @@ INT_PTR GeneralPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   return prtpage::WinProc(window, message, wParam, lParam);
 }
 
-}  // namespace
-
-namespace {
+// How many user-interface objects exist in the process.
 std::atomic<int> g_liveUis{0};
+
 }  // namespace
 
 prtui::prtui() { ++g_liveUis; }
