@@ -17,7 +17,12 @@ public:
   bool IsEmpty() const { return v_.empty(); }
   void SetSize(std::size_t count) { v_.resize(count); }
   void Empty() { v_.clear(); }
-  void Append(const T* data, std::size_t count) { v_.insert(v_.end(), data, data + count); }
+  void Append(const T* data, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t old = v_.size();
+    v_.resize(old + count);
+    std::memcpy(v_.data() + old, data, count * sizeof(T));
+  }
   void Add(const T& value) { v_.push_back(value); }
   void RemoveFront(std::size_t count) { v_.erase(v_.begin(), v_.begin() + static_cast<std::ptrdiff_t>(count < v_.size() ? count : v_.size())); }
   T& operator[](std::size_t i) { return v_[i]; }

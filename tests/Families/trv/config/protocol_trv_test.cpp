@@ -2,6 +2,8 @@
 // clock: job units, status exchange, queries, the clock command, time-outs and stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,9 +26,10 @@ Bytes FileUnit(const IntercommFileHeader& header, const std::string& content) {
   OBuffer<BYTE> text;
   WriteIntercommFileHeader(header, text);
   const auto n = static_cast<std::uint32_t>(text.GetSize());
-  Bytes unit{BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)};
-  unit.insert(unit.end(), text.GetData(), text.GetData() + n);
-  unit.insert(unit.end(), content.begin(), content.end());
+  Bytes unit(4 + n + content.size());
+  for (int i = 0; i < 4; ++i) unit[static_cast<std::size_t>(i)] = BYTE(n >> (8 * i));
+  std::copy_n(text.GetData(), n, unit.begin() + 4);
+  std::copy(content.begin(), content.end(), unit.begin() + 4 + n);
   return unit;
 }
 
