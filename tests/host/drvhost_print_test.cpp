@@ -1,7 +1,5 @@
 // drvhost print, run as a program: the job data of good jobs, and a one-line error, a non-zero
 // exit status and no output folder for bad input.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,41 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "DrvhostKit.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDrvhost = std::string(KORVANE_BIN_DIR) + "/drvhost";
+using namespace drvhosttest;
+
 const std::string kModels = std::string(KORVANE_SOURCE_DIR) + "/models";
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Result {
-  int status;
-  std::string out, err;
-  std::vector<std::string> errLines() const {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < err.size()) {
-      std::size_t end = err.find('\n', at);
-      if (end == std::string::npos) end = err.size();
-      lines.push_back(err.substr(at, end - at));
-      at = end + 1;
-    }
-    return lines;
-  }
-};
 
 // A scratch folder per test, removed afterwards.
 class DrvhostPrint : public ::testing::Test {
@@ -58,16 +32,7 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Result Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(kDrvhost);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
-    const int raw = std::system(cmd.c_str());
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(dir / "stdout"), Read(dir / "stderr")};
-    fs::remove(dir / "stdout");
-    fs::remove(dir / "stderr");
-    return r;
-  }
+  DrvhostRun Run(const std::vector<std::string>& args) { return RunDrvhost(args, dir); }
 
   fs::path Job(const std::string& json, const char* name = "job.json") {
     Write(dir / name, json);
@@ -97,7 +62,7 @@ TEST_F(DrvhostPrint, WritesOneFilePerUnitAndNamesEachUnit) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.model);
     const fs::path out = dir / "out";
-    const Result res = Run({"print", Job(TrvJob(kModels + "/" + r.model)).string(), "--out", out.string()});
+    const DrvhostRun res = Run({"print", Job(TrvJob(kModels + "/" + r.model)).string(), "--out", out.string()});
     ASSERT_EQ(res.status, 0) << res.err;
     EXPECT_EQ(res.err, "");
     std::vector<std::string> files;
@@ -116,7 +81,7 @@ TEST_F(DrvhostPrint, WritesOneFilePerUnitAndNamesEachUnit) {
       EXPECT_EQ(text.substr(text.size() - r.lines[i].size()), r.lines[i]) << text;
     }
     EXPECT_EQ(Entries(out), files);
-    EXPECT_EQ(Read(out / "unit-01.bin").substr(4, 5), "<?xml");
+    EXPECT_EQ(ReadFile(out / "unit-01.bin").substr(4, 5), "<?xml");
     // A second run replaces the earlier output; nothing else is left beside it.
     ASSERT_EQ(Run({"print", (dir / "job.json").string(), "--out", out.string()}).status, 0);
     EXPECT_EQ(Entries(out), files);
@@ -131,7 +96,7 @@ TEST_F(DrvhostPrint, WritesOneFilePerUnitAndNamesEachUnit) {
 
 TEST_F(DrvhostPrint, TheSampleJobPrints) {
   const fs::path out = dir / "sample";
-  const Result r = Run({"print", std::string(KORVANE_SOURCE_DIR) + "/examples/trv-label.json", "--out", out.string()});
+  const DrvhostRun r = Run({"print", std::string(KORVANE_SOURCE_DIR) + "/examples/trv-label.json", "--out", out.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("label file Sample Label.lbl"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("select Sample Label.lbl"), std::string::npos) << r.out;
@@ -181,9 +146,9 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
       args.push_back((dir / "out").string());
       args.insert(args.end(), r.extra.begin(), r.extra.end());
     }
-    const Result res = Run(args);
+    const DrvhostRun res = Run(args);
     EXPECT_NE(res.status, 0);
-    const auto lines = res.errLines();
+    const auto lines = Lines(res.err);
     ASSERT_EQ(lines.size(), 1u) << res.err;
     EXPECT_EQ(lines[0].rfind("drvhost: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(r.message), std::string::npos) << lines[0];
@@ -199,16 +164,16 @@ TEST_F(DrvhostPrint, AnOutputFolderWithOtherFilesIsNotReplaced) {
   fs::create_directories(out);
   Write(out / "notes.txt", "keep me");
   Write(out / "unit-01.bin", "old");
-  const Result r = Run({"print", Job(TrvJob(kModels + "/trv-sample.ini")).string(), "--out", out.string()});
+  const DrvhostRun r = Run({"print", Job(TrvJob(kModels + "/trv-sample.ini")).string(), "--out", out.string()});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("holds other files (notes.txt)"), std::string::npos) << r.err;
   EXPECT_EQ(Entries(out), (std::vector<std::string>{"notes.txt", "unit-01.bin"}));
-  EXPECT_EQ(Read(out / "unit-01.bin"), "old");
+  EXPECT_EQ(ReadFile(out / "unit-01.bin"), "old");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"job.json", "out"}));
 }
 
 TEST_F(DrvhostPrint, UnknownCommand) {
-  const Result r = Run({"scribble"});
+  const DrvhostRun r = Run({"scribble"});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("unknown command 'scribble'"), std::string::npos);
 }

@@ -4,43 +4,20 @@
 // one-line error naming it and no output.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "DrvhostKit.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using namespace drvhosttest;
 
-const std::string kBin = KORVANE_BIN_DIR;
 const std::string kSource = KORVANE_SOURCE_DIR;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-struct HostRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 class PrintSettingsTest : public ::testing::Test {
 protected:
@@ -54,20 +31,13 @@ protected:
   void TearDown() override { fs::remove_all(dir_); }
 
   // Prints an empty-page TRV job on the sample model with the given "settings" member.
-  HostRun Print(const std::string& settings, const std::string& name = "job") {
+  DrvhostRun Print(const std::string& settings, const std::string& name = "job") {
     const fs::path job = dir_ / (name + ".json");
     std::ofstream(job) << R"({"family": "TRV", "model": ")" << kSource << R"(/models/trv-sample.ini",)"
                        << R"( "documentName": "Settings.txt", "settings": )" << settings
                        << R"(, "pages": [{"pageType": 0, "draw": []}]})";
     out_ = dir_ / (name + "-out");
-    const std::string command = "timeout 60 " + kBin + "/drvhost print " + job.string() + " --out " + out_.string() +
-                                " >" + (dir_ / "stdout").string() + " 2>" + (dir_ / "stderr").string();
-    HostRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(dir_ / "stdout");
-    run.err = ReadFile(dir_ / "stderr");
-    return run;
+    return RunDrvhost({"print", job.string(), "--out", out_.string()}, dir_);
   }
   std::string Unit(int n) const {
     char name[16];
@@ -75,7 +45,7 @@ protected:
     return ReadFile(out_ / name);
   }
   // What each unit is, as drvhost names it.
-  static std::vector<std::string> UnitKinds(const HostRun& run) {
+  static std::vector<std::string> UnitKinds(const DrvhostRun& run) {
     std::vector<std::string> kinds;
     for (const std::string& line : Lines(run.out)) {
       if (line.rfind("unit ", 0) != 0) continue;
@@ -119,7 +89,7 @@ TEST_F(PrintSettingsTest, EachSettingShapesTheJobData) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const HostRun run = Print(c.settings, "job" + std::to_string(++n));
+    const DrvhostRun run = Print(c.settings, "job" + std::to_string(++n));
     ASSERT_EQ(run.status, 0) << c.settings << "\n" << run.err;
     EXPECT_EQ(run.err, "") << c.settings;
     EXPECT_EQ(UnitKinds(run), c.units) << c.settings << "\n" << run.out;
@@ -152,7 +122,7 @@ TEST_F(PrintSettingsTest, AnUnknownKeyOrAValueOutOfRangeStopsTheJob) {
   int n = 0;
   for (const Case& c : cases) {
     const std::string name = "bad" + std::to_string(++n);
-    const HostRun run = Print(c.settings, name);
+    const DrvhostRun run = Print(c.settings, name);
     EXPECT_EQ(run.status, 1) << c.settings;
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 1u) << c.settings << "\n" << run.err;
