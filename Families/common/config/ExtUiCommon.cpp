@@ -26,18 +26,19 @@ void RunPrintTicketMetadataQuery(prtui& ui, const XmlString& name, XmlDocument* 
   *out = XmlDocumentTools::CreateDefaultPrintTicketDocument();
   if (!(name == "StockDotSizes")) return;
   XmlWriter writer(out);
+  // One property of a stock's option with its one value.
+  auto property = [&writer](const char* name, const auto& value) {
+    writer.AddProperty(XmlString(name), 3);
+    writer.AddValue(value, 3);
+    writer.CloseProperty(XmlString());
+  };
+  auto dpi = [](long resolution) { return XmlString(OResolution(resolution * 100L).GetDPIDecimalString()); };
   writer.AddFeature(XmlString("StockDotSizes"), 3, 3);
   for (const auto& stock : ui.GetStocks().GetValidStocks()) {
     writer.AddOption(DriverTools::FormatStockNameForXml(DriverTools::OStringToXmlString(stock->GetName()), false), 3);
-    writer.AddProperty(XmlString("Stock Dot Height"), 3);
-    writer.AddValue(static_cast<long>(stock->GetDotsY()), 3);
-    writer.CloseProperty(XmlString());
-    writer.AddProperty(XmlString("Resolution X"), 3);
-    writer.AddValue(XmlString(OResolution(stock->GetXResolution() * 100L).GetDPIDecimalString()), 3);
-    writer.CloseProperty(XmlString());
-    writer.AddProperty(XmlString("Resolution Y"), 3);
-    writer.AddValue(XmlString(OResolution(stock->GetYResolution() * 100L).GetDPIDecimalString()), 3);
-    writer.CloseProperty(XmlString());
+    property("Stock Dot Height", static_cast<long>(stock->GetDotsY()));
+    property("Resolution X", dpi(stock->GetXResolution()));
+    property("Resolution Y", dpi(stock->GetYResolution()));
     writer.CloseOption(XmlString());
   }
   writer.CloseFeature(XmlString());
