@@ -19,6 +19,16 @@ DevMode::ResolutionSource& Source() {
   static DevMode::ResolutionSource s;
   return s;
 }
+
+// Both resolutions of a DEVMODE from the installed source; false without a source or an answer.
+bool ReadResolution(const DEVMODEW* devmode, int& x, int& y) {
+  DevMode::ResolutionSource s;
+  {
+    std::lock_guard<std::mutex> lock(HookMutex());
+    s = Source();
+  }
+  return s && s(devmode, x, y);
+}
 }  // namespace
 
 void prtconfig::Reset(const PrinterModel*) { std::memset(this, 0, kBaseEnd); }
@@ -45,23 +55,13 @@ prtconfig::UserTextProvider prtconfig::SetUserTextProvider(UserTextProvider prov
 DevMode::DevMode(const PrtConfigDependencies* deps, const DEVMODEW* devmode) : deps_(deps), devmode_(devmode) {}
 
 int DevMode::GetXResolution() const {
-  ResolutionSource s;
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    s = Source();
-  }
   int x = 0, y = 0;
-  return s && s(devmode_, x, y) ? x : 0;
+  return ReadResolution(devmode_, x, y) ? x : 0;
 }
 
 int DevMode::GetYResolution() const {
-  ResolutionSource s;
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    s = Source();
-  }
   int x = 0, y = 0;
-  return s && s(devmode_, x, y) ? y : 0;
+  return ReadResolution(devmode_, x, y) ? y : 0;
 }
 
 DevMode::ResolutionSource DevMode::SetResolutionSource(ResolutionSource source) {
