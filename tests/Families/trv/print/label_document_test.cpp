@@ -6,16 +6,9 @@
 #include <string>
 
 #include "TrvElement.h"
+#include "TrvElementPrint.h"
 
 namespace {
-
-std::string Print(TrvElementBaseInterface& element) {
-  tinyxml2::XMLDocument document;
-  document.InsertEndChild(element.Serialize(&document));
-  tinyxml2::XMLPrinter printer;
-  document.Accept(&printer);
-  return printer.CStr();
-}
 
 // An element with one typed value of every kind, in a chosen order.
 class Sample : public TrvFieldContainer {

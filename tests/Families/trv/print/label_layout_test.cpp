@@ -5,21 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "TrvElementPrint.h"
 #include "TrvGolden.h"
 #include "TrvOLayout.h"
 #include "TrvRaster.h"
-
-namespace {
-
-std::string Print(TrvElementBaseInterface& element) {
-  tinyxml2::XMLDocument document;
-  document.InsertEndChild(element.Serialize(&document));
-  tinyxml2::XMLPrinter printer;
-  document.Accept(&printer);
-  return printer.CStr();
-}
-
-}  // namespace
 
 TEST(TrvRaster, ParsesTheRasterName) {
   struct Case {
