@@ -8,6 +8,17 @@
 #include "TrvRaster.h"
 #include "korvane/driver_core/Measurement.h"
 
+namespace {
+
+// Appends every element of the list that is there, in order.
+template <typename Elements>
+void AppendEach(tinyxml2::XMLElement* parent, tinyxml2::XMLDocument* document, const Elements& elements) {
+  for (const auto& element : elements)
+    if (element) parent->InsertEndChild(element->Serialize(document));
+}
+
+}  // namespace
+
 TrvORegion::TrvORegion(TrvElementContext context, unsigned int height, unsigned int regionNumber)
     : TrvFieldContainer(context, "region"), height(*this, "height", height), regionNumber(regionNumber) {}
 
@@ -15,8 +26,7 @@ tinyxml2::XMLElement* TrvORegion::Serialize(tinyxml2::XMLDocument* document) {
   tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
   element->SetAttribute("id", OString::Formatted("region_%02u", regionNumber).ToUtf8().c_str());
   SerializeMembers(element, document);
-  for (const auto& property : properties)
-    if (property) element->InsertEndChild(property->Serialize(document));
+  AppendEach(element, document, properties);
   return element;
 }
 
@@ -65,8 +75,7 @@ tinyxml2::XMLElement* TrvOSegment::Serialize(tinyxml2::XMLDocument* document) {
     strokePitchElement->InsertEndChild(TrvSerializeTextElement(document, "mm", pitch));
     element->InsertEndChild(strokePitchElement);
   }
-  for (const auto& composite : compositeElements)
-    if (composite) element->InsertEndChild(composite->Serialize(document));
+  AppendEach(element, document, compositeElements);
   return element;
 }
 
@@ -74,10 +83,8 @@ TrvOChannel::TrvOChannel(TrvElementContext context) : TrvFieldContainer(context,
 
 tinyxml2::XMLElement* TrvOChannel::Serialize(tinyxml2::XMLDocument* document) {
   tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
-  for (const auto& regionId : regionIds)
-    if (regionId) element->InsertEndChild(regionId->Serialize(document));
-  for (const auto& segment : segments)
-    if (segment) element->InsertEndChild(segment->Serialize(document));
+  AppendEach(element, document, regionIds);
+  AppendEach(element, document, segments);
   SerializeMembers(element, document);
   return element;
 }
@@ -86,10 +93,8 @@ TrvOLayout::TrvOLayout(TrvElementContext context) : TrvFieldContainer(context, "
 
 tinyxml2::XMLElement* TrvOLayout::Serialize(tinyxml2::XMLDocument* document) {
   tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
-  for (const auto& channel : channels)
-    if (channel) element->InsertEndChild(channel->Serialize(document));
-  for (const auto& region : regions)
-    if (region) element->InsertEndChild(region->Serialize(document));
+  AppendEach(element, document, channels);
+  AppendEach(element, document, regions);
   SerializeMembers(element, document);
   return element;
 }
