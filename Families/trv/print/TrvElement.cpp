@@ -64,15 +64,13 @@ OString TrvValueText(TrvYJustification value) {
 
 tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
                                               const OString& text) {
-  tinyxml2::XMLElement* element = document->NewElement(name.ToUtf8().c_str());
-  // An empty text still gets its text child, so the element prints as an open and a close tag.
-  element->InsertEndChild(document->NewText(text.ToUtf8().c_str()));
-  return element;
+  return TrvSerializeTextElement(document, name, text.ToUtf8().c_str());
 }
 
 tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
                                               const char* utf8Text) {
   tinyxml2::XMLElement* element = document->NewElement(name.ToUtf8().c_str());
+  // An empty text still gets its text child, so the element prints as an open and a close tag.
   element->InsertEndChild(document->NewText(utf8Text));
   return element;
 }
