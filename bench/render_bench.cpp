@@ -172,7 +172,7 @@ void BM_RenderFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderModule)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFloor)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -187,11 +187,18 @@ int main(int argc, char** argv) {
     else if (code >= 0 && floor > 0)
       std::printf("%-40s %8.2f x floor\n", what.c_str(), code / floor);
   }
-  // Linear growth: ten times the fields take about ten times as long.
-  const double t10 = r.Ns("BM_RenderModule/10"), t100 = r.Ns("BM_RenderModule/100"), t1000 = r.Ns("BM_RenderModule/1000");
-  if (t10 > 0 && t100 > 0 && t1000 > 0) {
-    std::printf("%-40s %8.2f x   (100 -> 1000 fields; linear: 10)\n", "render time growth", t1000 / t100);
-    std::printf("%-40s %8.2f x   (10 -> 100 fields)\n", "", t100 / t10);
-  }
+  // Linear growth: ten times the fields take about ten times as long; the floor's own growth
+  // shows what the memory hierarchy adds to a label that outgrows the caches.
+  auto growth = [&](const char* from, const char* to) {
+    const double m0 = r.Ns(std::string("BM_RenderModule/") + from), m1 = r.Ns(std::string("BM_RenderModule/") + to);
+    const double f0 = r.Ns(std::string("BM_RenderFloor/") + from), f1 = r.Ns(std::string("BM_RenderFloor/") + to);
+    if (m0 <= 0 || m1 <= 0 || f0 <= 0 || f1 <= 0) return;
+    const std::string what = std::string("render time ") + from + " -> " + to + " fields";
+    std::printf("%-40s %8.2f x   (floor %.2f x; fields x %.0f)\n", what.c_str(), m1 / m0, f1 / f0,
+                std::stod(to) / std::stod(from));
+  };
+  growth("10", "100");
+  growth("100", "1000");
+  growth("1000", "3000");
   return 0;
 }
