@@ -11,6 +11,7 @@
 
 using Korvane::PrintTicketLib::PropertyBag;
 using korvane::testkit::DialogDriver;
+using korvane::testkit::ModalScope;
 using trvui::TrvUiTest;
 
 namespace {
@@ -215,23 +216,20 @@ TEST_F(ControlTest, PrinterActionsSupported) {
 TEST_F(ControlTest, PrinterActionFifteenOpensTheInformationDialogFromThePage) {
   extui& ui = Open();
   std::vector<std::pair<std::string, DLGPROC>> opened;
-  korvane::ui::ModalRunner previous = korvane::ui::SetModalRunner([&](FakeWindow& window) -> INT_PTR {
+  ModalScope modal([&](FakeWindow& window) -> INT_PTR {
     opened.emplace_back(window.key.ToUtf8(), window.proc);
     EXPECT_EQ(window.ui, &ui);
     return IDOK;
   });
-  {
-    DialogDriver page(OString("PAGE_OPTIONS"), ppOptions_DialogProc, &ui);
-    ASSERT_NE(page.Page(), nullptr);
+  DialogDriver page(OString("PAGE_OPTIONS"), ppOptions_DialogProc, &ui);
+  ASSERT_NE(page.Page(), nullptr);
 
-    EXPECT_TRUE(ui.PrinterAction(page.Page(), 15));
-    EXPECT_FALSE(ui.PrinterAction(page.Page(), 3));  // the framework's, which runs none
-    EXPECT_FALSE(ui.PrinterAction(nullptr, 15));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, "*:^INFORMATION");
-    EXPECT_EQ(opened[0].second, &ppPrinterInformation::DialogProc);
-  }
-  korvane::ui::SetModalRunner(previous);
+  EXPECT_TRUE(ui.PrinterAction(page.Page(), 15));
+  EXPECT_FALSE(ui.PrinterAction(page.Page(), 3));  // the framework's, which runs none
+  EXPECT_FALSE(ui.PrinterAction(nullptr, 15));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, "*:^INFORMATION");
+  EXPECT_EQ(opened[0].second, &ppPrinterInformation::DialogProc);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ class ModalScope {
 public:
   explicit ModalScope(std::function<void(DialogDriver&)> script)
       : previous_(korvane::ui::SetModalRunner(DialogDriver::Scripted(std::move(script)))) {}
+  // A runner of the test's own, given the new window as it is (not initialised).
+  explicit ModalScope(korvane::ui::ModalRunner runner) : previous_(korvane::ui::SetModalRunner(std::move(runner))) {}
   ~ModalScope() { korvane::ui::SetModalRunner(previous_); }
   ModalScope(const ModalScope&) = delete;
   ModalScope& operator=(const ModalScope&) = delete;
