@@ -1,6 +1,7 @@
 // drvhost's command table. Each command lives in a cmd_*.cpp of its own and adds itself to the
 // table with a static RegisterCommand object, so a new command needs no edit elsewhere.
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,5 +41,9 @@ bool TakeOption(std::vector<std::string>& args, const std::string& name, std::st
 bool TakeFlag(std::vector<std::string>& args, const std::string& name);
 // Throws HostError naming the first argument that starts with "--" (an unknown option).
 void RejectUnknownOptions(const std::vector<std::string>& args);
+
+// The folder of the drvhost executable, where the family modules are looked for (the current
+// folder when the executable cannot be found).
+std::filesystem::path ExecutableDir();
 
 }  // namespace drvhost

@@ -10,16 +10,6 @@
 #include "korvane/driver_core/DriverFactory.h"
 
 namespace drvhost {
-namespace {
-
-std::filesystem::path ExecutableDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path(".") : exe.parent_path();
-}
-
-}  // namespace
-
 ConfigModule::ConfigModule(void* handle, std::string family, std::string path)
     : handle_(handle), family_(std::move(family)), path_(std::move(path)) {}
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "commands.h"
 
@@ -27,6 +28,12 @@ const Command* FindCommand(const std::string& name) {
   for (const Command& c : Table())
     if (name == c.name) return &c;
   return nullptr;
+}
+
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : self.parent_path();
 }
 
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {

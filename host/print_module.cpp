@@ -13,12 +13,6 @@ namespace drvhost {
 
 namespace {
 
-fs::path ExecutableDir() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
-}
-
 template <typename Fn>
 void Resolve(void* handle, const fs::path& file, const char* name, Fn& out) {
   dlerror();
