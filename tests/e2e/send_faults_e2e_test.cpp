@@ -245,10 +245,11 @@ TEST_P(SendFaults, JobEndsInTimeWithOneClearLineAndTheNextJobGoesThrough) {
   EXPECT_TRUE(faulty.child.Running()) << faulty.child.err;
   // No label half stored, nothing selected.
   const fs::path faultyLabel = faultyStore / "[DefaultStore]" / "Labels" / "Sample Label.lbl";
-  if (c.labelStored)
+  if (c.labelStored) {
     EXPECT_EQ(ReadFile(faultyLabel), LabelContent());
-  else
+  } else {
     EXPECT_FALSE(fs::exists(faultyLabel));
+  }
   if (!c.labelStored) EXPECT_FALSE(fs::exists(faultyStore / "selected.txt"));
 
   const fs::path healthyStore = root / "healthy";
