@@ -18,8 +18,10 @@ bool ParseInt(const OString& text, long& out) {
   unsigned long long v = 0;
   auto [p, ec] = std::from_chars(b, e, v, base);
   if (ec != std::errc() || p != e || b == e) return false;
-  long long signedValue = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-  out = static_cast<long>(signedValue);
+  // Only what an int holds: every caller keeps an int, and a larger number would come out as
+  // some other value.
+  if (v > (negative ? 2147483648ull : 2147483647ull)) return false;
+  out = negative ? static_cast<long>(-static_cast<long long>(v)) : static_cast<long>(v);
   return true;
 }
 

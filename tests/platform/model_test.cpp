@@ -21,6 +21,8 @@ CIJ = true
 [Model]
 ~PrintHeadStrokePitch.Minimum = 100
 ~Weird = not a number
+~Huge = 4294967297
+~Lowest = -2147483648
 
 [~Stock:Small]
 Form.X = 25.4 mm
@@ -67,6 +69,10 @@ TEST(PrinterInfo, RejectsBadFilesWithAReason) {
       {"[Model]\nA=1\n", "no [Printer] section"},
       {"[Printer]\nModel=X\n", "[Printer] has no Family"},
       {"[Printer]\nFamily=T\nXResolution=abc\n", "[Printer] XResolution is not a number: abc"},
+      // Numbers an int cannot hold are not taken by their low bits.
+      {"[Printer]\nFamily=T\nXResolution=4294967496\n", "[Printer] XResolution is not a number: 4294967496"},
+      {"[Printer]\nFamily=T\nYResolution=-9223372036854775808\n",
+       "[Printer] YResolution is not a number: -9223372036854775808"},
       {"[Printer]\nFamily=T\nCIJ=maybe\n", "[Printer] CIJ is not a flag: maybe"},
       {"key=outside\n", "line 1: key outside a section"},
       {"[Printer\n", "line 1: malformed section header"},
@@ -109,6 +115,8 @@ TEST(PrinterModel, PropertiesAnswerTheDefaultWhenAbsentOrMalformed) {
   EXPECT_EQ(model.GetPropertyInt("model", "~printheadstrokepitch.minimum", -1), 100);
   EXPECT_EQ(model.GetPropertyInt("Model", "~Missing", -1), -1);
   EXPECT_EQ(model.GetPropertyInt("Model", "~Weird", 7), 7);
+  EXPECT_EQ(model.GetPropertyInt("Model", "~Huge", 7), 7);
+  EXPECT_EQ(model.GetPropertyInt("Model", "~Lowest", 7), -2147483647 - 1);
   EXPECT_EQ(model.GetPropertyInt("NoSuchSection", "x", 256), 256);
   EXPECT_EQ(model.GetPropertyString("Model", "~Weird", "d"), OString("not a number"));
   EXPECT_EQ(model.GetPropertyString("Model", "~Missing", "d"), OString("d"));
