@@ -250,7 +250,9 @@ TEST_P(SendFaults, JobEndsInTimeWithOneClearLineAndTheNextJobGoesThrough) {
   } else {
     EXPECT_FALSE(fs::exists(faultyLabel));
   }
-  if (!c.labelStored) EXPECT_FALSE(fs::exists(faultyStore / "selected.txt"));
+  if (!c.labelStored) {
+    EXPECT_FALSE(fs::exists(faultyStore / "selected.txt"));
+  }
 
   const fs::path healthyStore = root / "healthy";
   Emulator healthy({}, healthyStore);
