@@ -1,11 +1,14 @@
 #include "korvane/print_base/TransformGraphics.h"
 
+void FreeBitmapRows(BYTE** rows, LONG height) {
+  if (rows == nullptr) return;
+  for (LONG r = 0; r < height; ++r) delete[] rows[r];
+  delete[] rows;
+}
+
 void SBITMAP::FreeBits() {
-  if (bits != nullptr) {
-    for (LONG r = 0; r < bitsHeight; ++r) delete[] bits[r];
-    delete[] bits;
-    bits = nullptr;
-  }
+  FreeBitmapRows(bits, bitsHeight);
+  bits = nullptr;
   bitsByteWidth = bitsWidth = bitsHeight = 0;
 }
 

@@ -36,8 +36,7 @@ TEST(TransformGraphics, ConvertsToOneBitRowsAtTheDestinationSizeAndHandsThemOver
   // The taker frees the rows; the record then holds none.
   BYTE** rows = b.bits;
   b.bits = nullptr;
-  for (int r = 0; r < 4; ++r) delete[] rows[r];
-  delete[] rows;
+  FreeBitmapRows(rows, 4);
 }
 
 TEST(TransformGraphics, NoPixelsGiveNoGraphic) {

@@ -9,12 +9,7 @@
 #include "korvane/print_base/GraphicUtility.h"
 #include "korvane/print_base/TransformGraphics.h"
 
-field_image::~field_image() {
-  if (m_Bits != nullptr) {
-    for (std::int32_t r = 0; r < m_Height; ++r) delete[] m_Bits[r];
-    delete[] m_Bits;
-  }
-}
+field_image::~field_image() { FreeBitmapRows(m_Bits, m_Height); }
 
 OString TrvImageFileName(const OString& labelName, int index) {
   if (index <= 0) return labelName + "_gfx.bmp";

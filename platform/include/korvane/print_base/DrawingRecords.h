@@ -121,8 +121,8 @@ public:
 };
 
 // A bitmap drawing: the source image and where it goes on the page. TransformGraphics fills the
-// converted 1-bit rows; whoever takes them sets `bits` to null and frees each row and the table
-// with delete[]. Rows left in the record are freed with it.
+// converted 1-bit rows; whoever takes them sets `bits` to null and frees them with FreeBitmapRows.
+// Rows left in the record are freed with it.
 struct SBITMAP {
   // Source: one bit per pixel, most significant bit leftmost, a set bit black, top row first,
   // `sourceStride` bytes per row.
@@ -147,6 +147,9 @@ struct SBITMAP {
   ~SBITMAP() { FreeBits(); }
   void FreeBits();
 };
+
+// Frees converted rows: each of the `height` rows, then the table (delete[] each); null is left alone.
+void FreeBitmapRows(BYTE** rows, LONG height);
 
 struct UTLineData {
   LONG x = 0;
