@@ -9,22 +9,21 @@ namespace {
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long DaysFromCivil(int y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
-}
-
 locale_t CLocale() {
   static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return loc;
 }
 
 }  // namespace
+
+long long TimeUtility::DaysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
 
 OString TimeUtility::FormatSystemTime(const SYSTEMTIME& st, const OString& pattern) {
   if (pattern.IsEmpty()) return OString();
@@ -39,7 +38,7 @@ OString TimeUtility::FormatSystemTime(const SYSTEMTIME& st, const OString& patte
   tm.tm_sec = st.wSecond;
   static const int kCumulative[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   tm.tm_yday = kCumulative[month - 1] + day - 1 + (month > 2 && IsLeap(st.wYear) ? 1 : 0);
-  long days = DaysFromCivil(st.wYear, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  const long long days = DaysFromCivil(st.wYear, month, day);
   tm.tm_wday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
   tm.tm_isdst = 0;
 

@@ -82,15 +82,6 @@ int DaysInMonth(int y, int m) {
   return m == 2 && leap ? 29 : kDays[m - 1];
 }
 
-long long DaysFromCivil(long long y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 void CivilFromDays(long long z, long long& y, int& m, int& d) {
   z += 719468;
   const long long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -114,7 +105,7 @@ SYSTEMTIME Shifted(SYSTEMTIME t, const ClockData& c) {
   if (year > 30827) year = 30827;
   int day = t.wDay >= 1 ? t.wDay : 1;
   if (day > DaysInMonth(static_cast<int>(year), month)) day = DaysInMonth(static_cast<int>(year), month);
-  long long seconds = DaysFromCivil(year, month, day) * 86400 + t.wHour * 3600LL + t.wMinute * 60LL + t.wSecond +
+  long long seconds = TimeUtility::DaysFromCivil(year, month, day) * 86400 + t.wHour * 3600LL + t.wMinute * 60LL + t.wSecond +
                       static_cast<long long>(c.Days) * 86400 + static_cast<long long>(c.Hours) * 3600 +
                       static_cast<long long>(c.Minutes) * 60 + c.Seconds;
   long long days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
