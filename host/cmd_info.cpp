@@ -2,7 +2,6 @@
 // does (the user-interface object's printer action 15, headless) with its queries routed to the
 // printer, and prints the dialog's tabs: identity, hours and levels, the stored labels and the
 // printer's two further name lists.
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <utility>
@@ -48,9 +47,7 @@ const std::pair<int, const char*> kTexts[] = {
 // A symbol of the already loaded module.
 template <typename Fn>
 Fn Export(const ConfigModule& module, const char* name) {
-  void* handle = dlopen(module.Path().c_str(), RTLD_NOW | RTLD_NOLOAD);
-  void* symbol = handle ? dlsym(handle, name) : nullptr;
-  if (handle) dlclose(handle);
+  void* symbol = module.Symbol(name);
   if (!symbol) throw HostError(module.Path() + " exports no " + name);
   return reinterpret_cast<Fn>(symbol);
 }

@@ -17,6 +17,8 @@ ConfigModule::~ConfigModule() {
   if (handle_) dlclose(handle_);
 }
 
+void* ConfigModule::Symbol(const char* name) const { return dlsym(handle_, name); }
+
 std::unique_ptr<ConfigModule> ConfigModule::Load(const std::string& family, const std::string& moduleDir) {
   const std::string file = "Korvane_ConfigModule_" + family + ".so";
   std::vector<std::filesystem::path> candidates;

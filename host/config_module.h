@@ -27,6 +27,8 @@ public:
   std::unique_ptr<CommunicationLayer::ProtocolInterface> MakeProtocol(korvane::IPort& port, const PrinterInfo& info);
   const std::string& Family() const { return family_; }
   const std::string& Path() const { return path_; }
+  // An export of the module, or nullptr when it has none of that name.
+  void* Symbol(const char* name) const;
 
 private:
   ConfigModule(void* handle, std::string family, std::string path);

@@ -1,7 +1,5 @@
 #include "job_settings.h"
 
-#include <dlfcn.h>
-
 #include <charconv>
 #include <cmath>
 
@@ -35,16 +33,6 @@ std::string Number(double value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
-}
-
-// An export of the loaded configuration module. The module stays loaded through its own handle;
-// this one only finds the symbol.
-void* ModuleSymbol(const ConfigModule& module, const char* name) {
-  void* handle = dlopen(module.Path().c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return nullptr;
-  void* symbol = dlsym(handle, name);
-  dlclose(handle);
-  return symbol;
 }
 
 // The print-ticket text of a setting's value for its control, checked against what the control
@@ -116,8 +104,8 @@ std::unique_ptr<AppliedSettings> AppliedSettings::Apply(const json& settings, co
                                                         const std::string& where) {
   auto state = std::make_unique<State>();
   state->module = ConfigModule::Load(family, moduleDir);
-  auto create = reinterpret_cast<prtui* (*)()>(ModuleSymbol(*state->module, "CreatePrinterUiData"));
-  state->destroyUi = reinterpret_cast<void (*)(prtui**)>(ModuleSymbol(*state->module, "DestroyPrinterUiData"));
+  auto create = reinterpret_cast<prtui* (*)()>(state->module->Symbol("CreatePrinterUiData"));
+  state->destroyUi = reinterpret_cast<void (*)(prtui**)>(state->module->Symbol("DestroyPrinterUiData"));
   if (create == nullptr || state->destroyUi == nullptr)
     throw HostError(state->module->Path() + " does not export CreatePrinterUiData and DestroyPrinterUiData");
 
