@@ -74,7 +74,6 @@ void extstream::WriteLabelFile(const OString& labelName) {
     // The label text goes without its terminating zero byte.
     WriteFileUnit(header, printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
   }
-  DeleteLabelDocument();
   PageMaxY = INT_MIN;
   PageMinY = INT_MAX;
 }
