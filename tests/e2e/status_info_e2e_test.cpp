@@ -3,158 +3,15 @@
 // time-outs. Every process is bounded in time.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "E2eKit.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
+using namespace e2e;
 using std::chrono::seconds;
-
-const std::string kBin = KORVANE_BIN_DIR;
-const std::string kSource = KORVANE_SOURCE_DIR;
-
-// A child process with its standard output and error read through pipes.
-class Process {
-public:
-  explicit Process(const std::vector<std::string>& argv) {
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-      close(out[0]);
-      close(out[1]);
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    fds_[0] = out[0];
-    fds_[1] = err[0];
-  }
-  ~Process() {
-    Kill();
-    for (int fd : fds_)
-      if (fd >= 0) close(fd);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  // Reads until the process ends or the limit passes (then it is killed); the exit status, or -1.
-  int Wait(milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (Pump(deadline)) {
-    }
-    int status = 0;
-    if (pid_ <= 0) return -1;
-    // The pipes close a moment before the process can be reaped.
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() >= deadline) {
-        Kill();
-        return -1;
-      }
-      usleep(5000);
-    }
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // Reads until standard output holds a whole line starting with prefix; the rest of that line.
-  std::string WaitForLine(const std::string& prefix, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-      const auto at = out.find(prefix);
-      const auto end = at == std::string::npos ? at : out.find('\n', at);
-      if (end != std::string::npos) return out.substr(at + prefix.size(), end - at - prefix.size());
-      if (!Pump(deadline)) return {};
-    }
-  }
-  void Kill() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-
-  std::string out;
-  std::string err;
-
-private:
-  bool Pump(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0 || (fds_[0] < 0 && fds_[1] < 0)) return false;
-    pollfd p[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
-    if (poll(p, 2, static_cast<int>(left)) <= 0) return false;
-    for (int i = 0; i < 2; ++i) {
-      if (fds_[i] < 0 || !p[i].revents) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds_[i], buffer, sizeof buffer);
-      if (n > 0) {
-        (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(fds_[i]);
-        fds_[i] = -1;
-      }
-    }
-    return fds_[0] >= 0 || fds_[1] >= 0;
-  }
-  pid_t pid_ = -1;
-  int fds_[2] = {-1, -1};
-};
-
-struct Emulator {
-  explicit Emulator(std::vector<std::string> options) : process([&] {
-      std::vector<std::string> argv = {kBin + "/printer-emulator", "--port", "0", "--quiet"};
-      argv.insert(argv.end(), options.begin(), options.end());
-      return argv;
-    }()) {
-    const std::string port = process.WaitForLine("listening on 127.0.0.1:", seconds(5));
-    if (!port.empty()) address = "tcp://127.0.0.1:" + port;
-  }
-  Process process;
-  std::string address;
-};
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-  milliseconds took;
-};
-
-Outcome Drvhost(std::vector<std::string> args, milliseconds limit) {
-  args.insert(args.begin(), kBin + "/drvhost");
-  const auto start = Clock::now();
-  Process p(args);
-  const int status = p.Wait(limit);
-  return Outcome{status, p.out, p.err, std::chrono::duration_cast<milliseconds>(Clock::now() - start)};
-}
-
-bool Built() {
-  return std::filesystem::exists(kBin + "/drvhost") && std::filesystem::exists(kBin + "/printer-emulator");
-}
-
-}  // namespace
 
 TEST(StatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
   if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
@@ -162,7 +19,7 @@ TEST(StatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
                      "--job", "PALLET", "--identity", "TRV-9000 SN 77", "--hours", "321", "--ink", "55",
                      "--solvent", "44", "--ink-state", "2", "--label", "BOX.XML", "--label", "TRAY.XML",
                      "--names-5041", "F1,F2"});
-  ASSERT_FALSE(emulator.address.empty()) << emulator.process.err;
+  ASSERT_FALSE(emulator.address.empty()) << emulator.child.err;
 
   const Outcome status = Drvhost({"status", "--printer", emulator.address}, seconds(20));
   ASSERT_EQ(status.status, 0) << status.err;
@@ -186,7 +43,7 @@ TEST(StatusAndInfo, ASentJobIsTheSelectedJobAndAStoredLabel) {
   std::filesystem::remove_all(units);
   if (!std::filesystem::exists(std::string(KORVANE_LIB_DIR) + "/Korvane_PrintModule_TRV.so"))
     GTEST_SKIP() << "the TRV print module is not built";
-  const Outcome print = Drvhost({"print", kSource + "/examples/trv-label.json", "--out", units.string()}, seconds(30));
+  const Outcome print = Drvhost({"print", kSampleJob, "--out", units.string()}, seconds(30));
   ASSERT_EQ(print.status, 0) << print.err;
   // drvhost print names the label unit: "... label file NAME".
   const auto at = print.out.find("label file ");
