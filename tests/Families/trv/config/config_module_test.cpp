@@ -1,20 +1,19 @@
 // The TRV configuration module as the framework loads it: its exports, the objects they make and
 // destroy, the arguments they forward, and the factory keys it leaves behind.
-#include <dlfcn.h>
-#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "korvane/config_base.h"
+#include "korvane/testkit/LoadedModule.h"
 
 using korvane::config::Journal;
+using korvane::testkit::DefinedDynamicSymbols;
+using korvane::testkit::LoadedModule;
 
 namespace {
 
@@ -52,30 +51,6 @@ Resolution.RasterName=1L32HQ0845
 Dots.Y=32
 )";
 
-// The names of the defined global symbols in a shared library's dynamic symbol table.
-std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::set<std::string> names;
-  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
-  const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-  if (header->e_shoff + std::size_t{header->e_shnum} * sizeof(Elf64_Shdr) > bytes.size()) return names;
-  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + header->e_shoff);
-  for (int i = 0; i < header->e_shnum; ++i) {
-    if (sections[i].sh_type != SHT_DYNSYM) continue;
-    const Elf64_Shdr& strings = sections[sections[i].sh_link];
-    const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sections[i].sh_offset);
-    std::size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
-    for (std::size_t s = 0; s < count; ++s) {
-      const Elf64_Sym& sym = symbols[s];
-      int bind = ELF64_ST_BIND(sym.st_info);
-      if (sym.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
-      names.insert(bytes.data() + strings.sh_offset + sym.st_name);
-    }
-  }
-  return names;
-}
-
 std::vector<std::string> KeysOf(const char* prefix) {
   std::vector<std::string> keys;
   for (const std::string& key : DriverFactory::Keys()) {
@@ -84,32 +59,13 @@ std::vector<std::string> KeysOf(const char* prefix) {
   return keys;
 }
 
-// The module, loaded for one test and unloaded after it.
-class Module {
-public:
-  explicit Module(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~Module() { Close(); }
-  bool IsLoaded() const { return handle_ != nullptr; }
-  void Close() {
-    if (handle_ != nullptr) dlclose(handle_);
-    handle_ = nullptr;
-  }
-  template <typename F>
-  F* Get(const char* name) const {
-    return reinterpret_cast<F*>(dlsym(handle_, name));
-  }
-
-private:
-  void* handle_;
-};
-
 class ConfigModuleTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(module_.IsLoaded()) << dlerror();
+    ASSERT_TRUE(module_.IsLoaded()) << module_.Error();
     Journal::Clear();
   }
-  Module module_{kModulePath};
+  LoadedModule module_{kModulePath};
 };
 
 std::string Hex(const void* p) { return Journal::Arg(p); }
@@ -341,9 +297,9 @@ TEST_F(ConfigModuleTest, HandsOutTheFamilyConfigurationCallbacksAndModel) {
 }
 
 TEST(TwoModulesTest, PrintAndConfigurationModulesEachUseTheirOwnClasses) {
-  Module config(kModulePath);
-  ASSERT_TRUE(config.IsLoaded()) << dlerror();
-  Module print(kPrintModulePath);
+  LoadedModule config(kModulePath);
+  ASSERT_TRUE(config.IsLoaded()) << config.Error();
+  LoadedModule print(kPrintModulePath);
   if (!print.IsLoaded()) GTEST_SKIP() << "the TRV print module is not built";
   PrinterInfo info;
   ASSERT_TRUE(PrinterInfo::LoadFromText(kModelText, info));

@@ -2,8 +2,6 @@
 // interface made by its factory key, with the fault map the module builds when it is loaded.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "korvane/config_base/StatusResponse.h"
 #include "korvane/driver_core/DriverFactory.h"
 #include "korvane/driver_core/PrinterInfo.h"
+#include "korvane/testkit/LoadedModule.h"
 
 using namespace CommunicationLayer;
 
@@ -23,8 +22,8 @@ constexpr const char* kKey = "CONFIG_TRV:CommunicationInterface";
 }  // namespace
 
 TEST(TrvStatusModule, TheLoadedModuleBuildsTheQueryAndMapsFaults) {
-  void* module = dlopen(kModulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) GTEST_SKIP() << "the TRV configuration module is not built: " << dlerror();
+  korvane::testkit::LoadedModule module(kModulePath);
+  if (!module.IsLoaded()) GTEST_SKIP() << "the TRV configuration module is not built: " << module.Error();
   {
     std::unique_ptr<CommunicationInterface> status(static_cast<CommunicationInterface*>(DriverFactory::Create(kKey)));
     ASSERT_NE(status, nullptr);
@@ -51,6 +50,6 @@ TEST(TrvStatusModule, TheLoadedModuleBuildsTheQueryAndMapsFaults) {
     EXPECT_EQ(response.GetStatusCodes(), (std::vector<DWORD>{1, 0x2000F, 0xA100002A}));
     EXPECT_EQ(status->ParseStatusReply(query, QueryResponse(), response), 0u);
   }
-  dlclose(module);
+  module.Close();
   EXPECT_FALSE(DriverFactory::IsRegistered(kKey));
 }

@@ -1,12 +1,7 @@
 // The deliverable Korvane_PrintModule_TRV.so as the framework sees it: loaded with dlopen, its
 // dynamic symbol table holds exactly the six entry points, and a job runs through them.
-#include <dlfcn.h>
-#include <elf.h>
-
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,37 +13,14 @@
 #include "korvane/driver_core/prtconfig.h"
 #include "korvane/print_base/JobRunner.h"
 #include "korvane/print_base/prtdev.h"
+#include "korvane/testkit/LoadedModule.h"
 
 namespace {
 
-const std::string kModule = std::string(KORVANE_LIB_DIR) + "/Korvane_PrintModule_TRV.so";
+using korvane::testkit::DefinedDynamicSymbols;
+using korvane::testkit::LoadedModule;
 
-// Names of the defined symbols of an ELF64 file's dynamic symbol table.
-std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::set<std::string> names;
-  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0) return names;
-  Elf64_Ehdr eh;
-  std::memcpy(&eh, file.data(), sizeof eh);
-  auto section = [&](std::size_t i) {
-    Elf64_Shdr sh;
-    std::memcpy(&sh, file.data() + eh.e_shoff + i * eh.e_shentsize, sizeof sh);
-    return sh;
-  };
-  for (std::size_t i = 0; i < eh.e_shnum; ++i) {
-    const Elf64_Shdr sh = section(i);
-    if (sh.sh_type != SHT_DYNSYM) continue;
-    const Elf64_Shdr strings = section(sh.sh_link);
-    for (std::size_t off = 0; off + sizeof(Elf64_Sym) <= sh.sh_size; off += sizeof(Elf64_Sym)) {
-      Elf64_Sym sym;
-      std::memcpy(&sym, file.data() + sh.sh_offset + off, sizeof sym);
-      if (sym.st_shndx == SHN_UNDEF || sym.st_name == 0) continue;
-      names.insert(file.data() + strings.sh_offset + sym.st_name);
-    }
-  }
-  return names;
-}
+const std::string kModule = std::string(KORVANE_LIB_DIR) + "/Korvane_PrintModule_TRV.so";
 
 TEST(TrvPrintModule, ExportsExactlyTheSixEntryPoints) {
   const std::set<std::string> expected{"DllMain", "GetDriverConfigDependencies", "CreatePrinterModel",
@@ -56,38 +28,26 @@ TEST(TrvPrintModule, ExportsExactlyTheSixEntryPoints) {
   EXPECT_EQ(DefinedDynamicSymbols(kModule), expected);
 }
 
-struct Module {
-  Module() : handle(dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~Module() {
-    if (handle) dlclose(handle);
-  }
-  template <typename Fn>
-  Fn Get(const char* name) {
-    return reinterpret_cast<Fn>(dlsym(handle, name));
-  }
-  void* handle;
-};
-
 TEST(TrvPrintModule, RegistersItsModelFactoryWhileLoaded) {
   const char* key = "PRINT_TRV:PrinterModel";
   ASSERT_FALSE(DriverFactory::IsRegistered(key));
   {
-    Module m;
-    ASSERT_NE(m.handle, nullptr) << dlerror();
+    LoadedModule m(kModule);
+    ASSERT_TRUE(m.IsLoaded()) << m.Error();
     EXPECT_TRUE(DriverFactory::IsRegistered(key));
   }
   EXPECT_FALSE(DriverFactory::IsRegistered(key));
 }
 
 TEST(TrvPrintModule, RunsAJobThroughItsEntryPoints) {
-  Module m;
-  ASSERT_NE(m.handle, nullptr) << dlerror();
-  auto dllMain = m.Get<BOOL (*)(HINSTANCE, DWORD, LPVOID)>("DllMain");
-  auto getDeps = m.Get<void (*)(PrtConfigDependencies*)>("GetDriverConfigDependencies");
-  auto createModel = m.Get<PrinterModel* (*)(const PrinterInfo&)>("CreatePrinterModel");
-  auto destroyModel = m.Get<void (*)(PrinterModel**)>("DestroyPrinterModel");
-  auto createDev = m.Get<prtdev* (*)(PrinterModel*)>("CreatePrtDev");
-  auto destroyDev = m.Get<void (*)(prtdev**)>("DestroyPrtDev");
+  LoadedModule m(kModule);
+  ASSERT_TRUE(m.IsLoaded()) << m.Error();
+  auto dllMain = m.Get<BOOL(HINSTANCE, DWORD, LPVOID)>("DllMain");
+  auto getDeps = m.Get<void(PrtConfigDependencies*)>("GetDriverConfigDependencies");
+  auto createModel = m.Get<PrinterModel*(const PrinterInfo&)>("CreatePrinterModel");
+  auto destroyModel = m.Get<void(PrinterModel**)>("DestroyPrinterModel");
+  auto createDev = m.Get<prtdev*(PrinterModel*)>("CreatePrtDev");
+  auto destroyDev = m.Get<void(prtdev**)>("DestroyPrtDev");
   ASSERT_TRUE(dllMain && getDeps && createModel && destroyModel && createDev && destroyDev);
 
   for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
