@@ -5,33 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "CommunicationInterface_TRV.h"
-#include "MemoryPeer.h"
-#include "ProtocolInterface_TRV.h"
-#include "TrvEngine.h"
-#include "TrvPrinterInfo.h"
+#include "TrvPrinterKit.h"
 #include "TrvQuery.h"
-#include "korvane/config_base/PortMonitor.h"
 #include "korvane/config_base/QueryRoute.h"
 #include "korvane/driver_core/Debug.h"
-#include "korvane/driver_core/DriverFactory.h"
 #include "korvane/driver_core/prtstream.h"
-#include "korvane/testkit/ManualClock.h"
 
 namespace {
-
-void RegisterTrvKeys() {
-  if (!DriverFactory::IsRegistered("CONFIG_TRV:ProtocolInterface"))
-    DriverFactory::Register("CONFIG_TRV:ProtocolInterface", []() -> void* { return new ProtocolInterface_TRV(); });
-  if (!DriverFactory::IsRegistered("CONFIG_TRV:CommunicationInterface"))
-    DriverFactory::Register("CONFIG_TRV:CommunicationInterface", CommunicationInterface_TRV::Create);
-}
-
-PrinterInfo TrvPrinter() {
-  PrinterInfo info;
-  info.Family = "TRV";
-  return info;
-}
 
 OString Text(UINT id) { return OString::Formatted("S%u", id); }
 
@@ -41,24 +21,13 @@ std::vector<std::string> Names(const OStringArray& list) {
   return out;
 }
 
-struct InfoRoute : ::testing::Test {
-  InfoRoute() {
-    emu::AttachToMemoryPort(engine, port);
-    stream.SetQuerySink(&session);
-  }
+struct InfoRoute : ::testing::Test, trvprinter::EmulatedPrinter {
+  InfoRoute() { stream.SetQuerySink(&session); }
   std::vector<std::uint32_t> RequestIds() const {
     std::vector<std::uint32_t> ids;
     for (const auto& r : engine.Requests()) ids.push_back(r.Id());
     return ids;
   }
-  struct Keys {
-    Keys() { RegisterTrvKeys(); }
-  } keys;
-  korvane::testkit::ManualClock clock;
-  korvane::MemoryPort port;
-  emu::TrvEngine engine;
-  emu::TrvPrinterInfo& printer = emu::TrvPrinterInfoOf(engine);
-  korvane::PortMonitor monitor{TrvPrinter(), &port};
   korvane::QuerySession session{&monitor};
   prtstream stream;
 };

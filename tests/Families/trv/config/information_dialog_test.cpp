@@ -2,15 +2,9 @@
 // network printer whose queries the framework routes to the emulated printer.
 #include <gtest/gtest.h>
 
-#include "CommunicationInterface_TRV.h"
-#include "MemoryPeer.h"
-#include "ProtocolInterface_TRV.h"
-#include "TrvEngine.h"
-#include "TrvPrinterInfo.h"
+#include "TrvPrinterKit.h"
 #include "TrvUiKit.h"
-#include "korvane/config_base/PortMonitor.h"
 #include "korvane/config_base/QueryRoute.h"
-#include "korvane/testkit/ManualClock.h"
 
 namespace {
 
@@ -18,14 +12,9 @@ class InformationDialog : public trvui::TrvUiTest {
 protected:
   void SetUp() override {
     trvui::TrvUiTest::SetUp();
-    if (!DriverFactory::IsRegistered("CONFIG_TRV:ProtocolInterface"))
-      DriverFactory::Register("CONFIG_TRV:ProtocolInterface", []() -> void* { return new ProtocolInterface_TRV(); });
-    if (!DriverFactory::IsRegistered("CONFIG_TRV:CommunicationInterface"))
-      DriverFactory::Register("CONFIG_TRV:CommunicationInterface", CommunicationInterface_TRV::Create);
+    trvprinter::RegisterTrvKeys();
     emu::AttachToMemoryPort(engine, port);
-    PrinterInfo info;
-    info.Family = "TRV";
-    monitor = std::make_unique<korvane::PortMonitor>(info, &port);
+    monitor = std::make_unique<korvane::PortMonitor>(trvprinter::TrvFamilyPrinter(), &port);
     // The route is the printer's before its user-interface object is made.
     korvane::QueryRoute::Attach("TRV test printer", monitor.get());
     previous = korvane::ui::SetModalRunner([this](FakeWindow& dialog) -> INT_PTR {

@@ -5,33 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "CommunicationInterface_TRV.h"
-#include "MemoryPeer.h"
-#include "ProtocolInterface_TRV.h"
-#include "TrvEngine.h"
-#include "TrvPrinterInfo.h"
+#include "TrvPrinterKit.h"
 #include "ppPrinterInformation.h"
-#include "korvane/config_base/PortMonitor.h"
 #include "korvane/config_base/QueryRoute.h"
 #include "korvane/config_base/prtui.h"
-#include "korvane/driver_core/DriverFactory.h"
 #include "korvane/driver_core/prtstream.h"
-#include "korvane/testkit/ManualClock.h"
 
 namespace {
-
-void RegisterTrvKeys() {
-  if (!DriverFactory::IsRegistered("CONFIG_TRV:ProtocolInterface"))
-    DriverFactory::Register("CONFIG_TRV:ProtocolInterface", []() -> void* { return new ProtocolInterface_TRV(); });
-  if (!DriverFactory::IsRegistered("CONFIG_TRV:CommunicationInterface"))
-    DriverFactory::Register("CONFIG_TRV:CommunicationInterface", CommunicationInterface_TRV::Create);
-}
-
-PrinterInfo TrvPrinter() {
-  PrinterInfo info;
-  info.Family = "TRV";
-  return info;
-}
 
 // One tab as text: title | tab stops | header, then per line "label=value", or the label alone
 // when the value is empty.
@@ -44,9 +24,8 @@ std::vector<std::string> Describe(const ppInformation::Tab& tab) {
   return out;
 }
 
-struct InformationPage : ::testing::Test {
+struct InformationPage : ::testing::Test, trvprinter::EmulatedPrinter {
   InformationPage() {
-    emu::AttachToMemoryPort(engine, port);
     stream.SetQuerySink(&session);
     ui.m_stream = &stream;
     window.key = "*:^INFORMATION";
@@ -62,14 +41,6 @@ struct InformationPage : ::testing::Test {
     window.Send(WM_INITDIALOG, 0, 0);
     return dynamic_cast<ppInformation*>(window.page);
   }
-  struct Keys {
-    Keys() { RegisterTrvKeys(); }
-  } keys;
-  korvane::testkit::ManualClock clock;
-  korvane::MemoryPort port;
-  emu::TrvEngine engine;
-  emu::TrvPrinterInfo& printer = emu::TrvPrinterInfoOf(engine);
-  korvane::PortMonitor monitor{TrvPrinter(), &port};
   korvane::QuerySession session{&monitor};
   prtstream stream;
   prtui ui;

@@ -5,15 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CommunicationInterface_TRV.h"
 #include "FaultStatusMap.h"
-#include "MemoryPeer.h"
-#include "ProtocolInterface_TRV.h"
-#include "TrvEngine.h"
-#include "TrvPrinterInfo.h"
-#include "korvane/config_base/PortMonitor.h"
-#include "korvane/driver_core/DriverFactory.h"
-#include "korvane/testkit/ManualClock.h"
+#include "TrvPrinterKit.h"
 
 using CommunicationLayer::StatusResponse;
 
@@ -26,30 +19,14 @@ struct FaultMapEnvironment : ::testing::Environment {
 };
 const auto* const g_faultMap = ::testing::AddGlobalTestEnvironment(new FaultMapEnvironment);
 
-void RegisterTrvKeys() {
-  if (!DriverFactory::IsRegistered("CONFIG_TRV:ProtocolInterface"))
-    DriverFactory::Register("CONFIG_TRV:ProtocolInterface", []() -> void* { return new ProtocolInterface_TRV(); });
-  if (!DriverFactory::IsRegistered("CONFIG_TRV:CommunicationInterface"))
-    DriverFactory::Register("CONFIG_TRV:CommunicationInterface", CommunicationInterface_TRV::Create);
-}
-
-PrinterInfo TrvPrinter() {
-  PrinterInfo info;
-  info.Family = "TRV";
+PrinterInfo LineThree() {
+  PrinterInfo info = trvprinter::TrvFamilyPrinter();
   info.PrinterName = "Line 3";
   return info;
 }
 
-struct StatusRoute : ::testing::Test {
-  StatusRoute() { emu::AttachToMemoryPort(engine, port); }
-  struct Keys {
-    Keys() { RegisterTrvKeys(); }
-  } keys;
-  korvane::testkit::ManualClock clock;
-  korvane::MemoryPort port;
-  emu::TrvEngine engine;
-  emu::TrvPrinterInfo& printer = emu::TrvPrinterInfoOf(engine);
-  korvane::PortMonitor monitor{TrvPrinter(), &port};
+struct StatusRoute : ::testing::Test, trvprinter::EmulatedPrinter {
+  StatusRoute() : EmulatedPrinter(LineThree()) {}
 };
 
 }  // namespace
