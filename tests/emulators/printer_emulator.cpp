@@ -54,25 +54,13 @@ std::uint64_t NowMs() {
   std::exit(2);
 }
 
-bool ParseNumber(const std::string& text, unsigned long max, unsigned long& out) {
-  if (text.empty() || text.size() > 10) return false;
-  unsigned long v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<unsigned long>(c - '0');
-  }
-  if (v > max) return false;
-  out = v;
-  return true;
-}
-
 emu::TrvFault ParseFault(const std::string& description) {
   std::string body = description;
   emu::TrvFault fault;
   const auto at = body.find('@');
   if (at != std::string::npos) {
     unsigned long command = 0;
-    if (!ParseNumber(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + description + "'");
+    if (!emu::ParseDecimal(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + description + "'");
     fault.command = static_cast<std::uint16_t>(command);
     body = body.substr(0, at);
   }
@@ -81,7 +69,7 @@ emu::TrvFault ParseFault(const std::string& description) {
   const auto eq = body.find('=');
   if (eq != std::string::npos) {
     kind = body.substr(0, eq);
-    if (!ParseNumber(body.substr(eq + 1), 600000, arg)) Usage("bad value in fault '" + description + "'");
+    if (!emu::ParseDecimal(body.substr(eq + 1), 600000, arg)) Usage("bad value in fault '" + description + "'");
   }
   using K = emu::TrvFault;
   if (kind == "noreply") fault.kind = K::NoReply;
@@ -138,7 +126,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--port") {
-      if (!ParseNumber(value(), 65535, port)) Usage("bad port");
+      if (!emu::ParseDecimal(value(), 65535, port)) Usage("bad port");
     } else if (a == "--store-dir") {
       storeDir = value();
     } else if (a == "--silent") {
@@ -148,13 +136,13 @@ int main(int argc, char** argv) {
     } else if (a == "--trickle") {
       const std::string v = value();
       const auto slash = v.find('/');
-      if (slash == std::string::npos || !ParseNumber(v.substr(0, slash), 65536, trickleBytes) || trickleBytes == 0 ||
-          !ParseNumber(v.substr(slash + 1), 60000, trickleMs))
+      if (slash == std::string::npos || !emu::ParseDecimal(v.substr(0, slash), 65536, trickleBytes) || trickleBytes == 0 ||
+          !emu::ParseDecimal(v.substr(slash + 1), 60000, trickleMs))
         Usage("bad --trickle '" + v + "' (expected BYTES/MS)");
     } else if (a == "--flood") {
       flood = true;
     } else if (a == "--close-after") {
-      if (!ParseNumber(value(), 0xFFFFFFFFul, closeAfter) || closeAfter == 0) Usage("bad --close-after");
+      if (!emu::ParseDecimal(value(), 0xFFFFFFFFul, closeAfter) || closeAfter == 0) Usage("bad --close-after");
     } else if (a == "--fault") {
       faults.push_back(ParseFault(value()));
     } else if (emu::IsTrvPrinterInfoOption(a)) {

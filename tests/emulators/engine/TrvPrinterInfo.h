@@ -53,6 +53,10 @@ bool IsTrvPrinterInfoOption(const std::string& option);
 bool ApplyTrvPrinterInfoOption(TrvPrinterInfo& info, const std::string& option, const std::string& value,
                                std::string* error);
 
+// A decimal number of one to ten digits, at most max, for the emulator's options; false (out
+// untouched) for anything else.
+bool ParseDecimal(const std::string& text, unsigned long max, unsigned long& out);
+
 // The label names stored directly in a store ("\store\name" paths of the engine), then the extras.
 std::vector<std::string> TrvStoreLabels(TrvEngine& engine, const std::string& store);
 

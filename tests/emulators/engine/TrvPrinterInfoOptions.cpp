@@ -4,9 +4,8 @@
 #include "TrvPrinterInfo.h"
 
 namespace emu {
-namespace {
 
-bool Number(const std::string& text, unsigned long max, unsigned long& out) {
+bool ParseDecimal(const std::string& text, unsigned long max, unsigned long& out) {
   if (text.empty() || text.size() > 10) return false;
   unsigned long v = 0;
   for (char c : text) {
@@ -18,11 +17,13 @@ bool Number(const std::string& text, unsigned long max, unsigned long& out) {
   return true;
 }
 
+namespace {
+
 // "A:B" or "A" (B then stays as given).
 bool Pair(const std::string& text, unsigned long max, unsigned long& a, unsigned long& b) {
   const auto colon = text.find(':');
-  if (colon == std::string::npos) return Number(text, max, a);
-  return Number(text.substr(0, colon), max, a) && Number(text.substr(colon + 1), max, b);
+  if (colon == std::string::npos) return ParseDecimal(text, max, a);
+  return ParseDecimal(text.substr(0, colon), max, a) && ParseDecimal(text.substr(colon + 1), max, b);
 }
 
 std::vector<std::string> List(const std::string& text) {
@@ -51,7 +52,7 @@ bool ApplyTrvPrinterInfoOption(TrvPrinterInfo& info, const std::string& option, 
   unsigned long a = 0, b = 0;
   bool ok = true;
   if (option == "--state") {
-    ok = Number(value, 0xFFFFFFFFul, a);
+    ok = ParseDecimal(value, 0xFFFFFFFFul, a);
     if (ok) info.state = static_cast<std::uint32_t>(a);
   } else if (option == "--fault-entry") {
     ok = Pair(value, 0xFFFF, a, b);
@@ -68,16 +69,16 @@ bool ApplyTrvPrinterInfoOption(TrvPrinterInfo& info, const std::string& option, 
   } else if (option == "--identity") {
     info.identityText = value;
   } else if (option == "--model-code") {
-    ok = Number(value, 255, a);
+    ok = ParseDecimal(value, 255, a);
     if (ok) {
       info.modelCode = static_cast<std::uint8_t>(a);
       info.identityText.reset();
     }
   } else if (option == "--hours") {
-    ok = Number(value, 0xFFFF, a);
+    ok = ParseDecimal(value, 0xFFFF, a);
     if (ok) info.hoursRemaining = static_cast<std::uint16_t>(a);
   } else if (option == "--ink" || option == "--solvent" || option == "--ink-state") {
-    ok = Number(value, 255, a);
+    ok = ParseDecimal(value, 255, a);
     std::uint8_t& field = option == "--ink" ? info.inkLevel : option == "--solvent" ? info.solventLevel : info.inkState;
     if (ok) field = static_cast<std::uint8_t>(a);
   } else if (option == "--default-store") {
