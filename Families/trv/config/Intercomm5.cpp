@@ -4,9 +4,8 @@
 
 namespace {
 
-std::uint64_t BE32(const BYTE* p) {
-  return (std::uint64_t{p[0]} << 24) | (std::uint64_t{p[1]} << 16) | (std::uint64_t{p[2]} << 8) | p[3];
-}
+// Widened, so that sums of lengths cannot wrap.
+std::uint64_t BE32(const BYTE* p) { return intercomm5::ReadBE32(p); }
 
 void Debug(const char* text) { OutputDebugStringW(OString(text).Wide()); }
 
@@ -61,7 +60,7 @@ BYTE Intercomm5::FillInPacketNumber(BYTE* packet, DWORD length) {
 
 DWORD Intercomm5::GetCommandID(const BYTE* packet, DWORD length) const {
   if (!packet || length < 4) throw PrinterException("Intercomm5::GetCommandID  Invalid packet size");
-  return (static_cast<DWORD>(packet[0]) << 16) | (static_cast<DWORD>(packet[2]) << 8) | packet[3];
+  return intercomm5::MakeId(packet[0], intercomm5::ReadBE16(packet + 2));
 }
 
 bool IsDefaultLabelStoreQueryComplete(const BYTE* payload, DWORD length) {
@@ -97,7 +96,7 @@ bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) {
     case intercomm5::kHoursRemaining:
       return L >= 2;
     case 0x461DA:
-      return L >= 2 && L >= 2 + ((std::uint64_t{payload[0]} << 8) | payload[1]);
+      return L >= 2 && L >= 2 + std::uint64_t{intercomm5::ReadBE16(payload)};
     default:
       return L >= 1;
   }

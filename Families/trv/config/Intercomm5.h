@@ -40,9 +40,16 @@ constexpr DWORD kSelectLabel = 0x703F1;
 constexpr DWORD kFileTransfer = 0x703FF;
 constexpr DWORD kPreSelect = 0x70405;
 
-inline DWORD MakeId(BYTE type, WORD command) { return (static_cast<DWORD>(type) << 16) | command; }
-inline BYTE TypeOf(DWORD id) { return static_cast<BYTE>(id >> 16); }
-inline WORD CommandOf(DWORD id) { return static_cast<WORD>(id & 0xFFFF); }
+constexpr DWORD MakeId(BYTE type, WORD command) { return (static_cast<DWORD>(type) << 16) | command; }
+constexpr BYTE TypeOf(DWORD id) { return static_cast<BYTE>(id >> 16); }
+constexpr WORD CommandOf(DWORD id) { return static_cast<WORD>(id & 0xFFFF); }
+
+// Big-endian fields of a packet.
+inline WORD ReadBE16(const BYTE* p) { return static_cast<WORD>((p[0] << 8) | p[1]); }
+inline DWORD ReadBE32(const BYTE* p) {
+  return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) |
+         static_cast<DWORD>(p[3]);
+}
 
 // The text of a general response's reply code ("Reply Type Not Recognized" for unknown codes).
 const char* GeneralResponseText(BYTE code);

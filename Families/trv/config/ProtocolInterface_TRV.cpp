@@ -190,7 +190,7 @@ bool ProtocolInterface_TRV::ReadPrinterResponsePacket(OBuffer<BYTE>& reply, BYTE
   if (!ReadBytes(header, 4, &got, HeaderTimeoutMs) || got != 4) return false;
   const BYTE type = header[0];
   const BYTE requestType = intercomm5::TypeOf(identifier);
-  const WORD command = static_cast<WORD>((header[2] << 8) | header[3]);
+  const WORD command = intercomm5::ReadBE16(header + 2);
   const bool typeMatches = type == intercomm5::kGeneralResponse || type == static_cast<BYTE>(requestType + 1);
   if (!typeMatches || header[1] != packetNumber || command != intercomm5::CommandOf(identifier)) return false;
 

@@ -1,11 +1,11 @@
 // Running the TRV information queries through the output stream.
 #include "TrvQuery.h"
 
+#include "Intercomm5.h"
 #include "korvane/driver_core/prtstream.h"
 
 namespace {
 constexpr std::size_t kReplyHeader = 4;
-constexpr BYTE kGeneralResponse = 9;
 }  // namespace
 
 bool TrvQuery::QueryPrinterInformation() {
@@ -46,6 +46,6 @@ void TrvQuery::QueryStoreLabels() {
   stream_->QueryExecute(title, query, window_, true);
   OBuffer<BYTE> reply;
   stream_->QueryResponseBinary(name, reply);
-  if (reply.GetLength() > kReplyHeader && reply[0] != kGeneralResponse)
+  if (reply.GetLength() > kReplyHeader && reply[0] != intercomm5::kGeneralResponse)
     ExtractNameList(reply.GetData() + kReplyHeader, reply.GetLength() - kReplyHeader, labelNames_);
 }

@@ -1,16 +1,12 @@
 // Building the TRV information requests and reading their replies.
 #include <string_view>
 
+#include "Intercomm5.h"
 #include "TrvQuery.h"
 
 namespace {
 
-constexpr BYTE kGeneralResponse = 9;
-
-DWORD Be32(const BYTE* p) {
-  return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) |
-         (static_cast<DWORD>(p[2]) << 8) | static_cast<DWORD>(p[3]);
-}
+using intercomm5::ReadBE32;
 
 OString Narrow(const BYTE* p, std::size_t n) {
   return OString(std::string_view(reinterpret_cast<const char*>(p), n));
@@ -64,7 +60,7 @@ void TrvQuery::BuildRequest(OBuffer<BYTE>& buffer, DWORD message) const {
 
 void TrvQuery::ExtractNameList(const BYTE* payload, std::size_t length, OStringArray& list) {
   if (!payload || length < 4) return;
-  const std::uint64_t count = Be32(payload);
+  const std::uint64_t count = ReadBE32(payload);
   std::uint64_t at = 4;
   for (std::uint64_t item = 0; item < count; ++item) {
     const std::uint64_t left = length - at;
@@ -73,7 +69,7 @@ void TrvQuery::ExtractNameList(const BYTE* payload, std::size_t length, OStringA
                                static_cast<unsigned long long>(item)));
       return;
     }
-    const std::uint64_t n = Be32(payload + at);
+    const std::uint64_t n = ReadBE32(payload + at);
     if (n == 0) {
       Debug(OString::Formatted(
           "TrvQuery::ExtractNameList  Item name length for item #%llu is 0. Something is really wrong.\n",
@@ -91,7 +87,7 @@ void TrvQuery::ExtractNameList(const BYTE* payload, std::size_t length, OStringA
 }
 
 void TrvQuery::InterpretResponse(DWORD message, const BYTE* reply, std::size_t length) {
-  if (!reply || length < 5 || reply[0] == kGeneralResponse) return;
+  if (!reply || length < 5 || reply[0] == intercomm5::kGeneralResponse) return;
   const BYTE* payload = reply + 4;
   const std::size_t size = length - 4;
   switch (message) {
@@ -101,7 +97,7 @@ void TrvQuery::InterpretResponse(DWORD message, const BYTE* reply, std::size_t l
             "TrvQuery::ExtractDefaultLabelStoreName  Payload size is too small.  Size = %zu.\n", size));
         break;
       }
-      const std::uint64_t n = Be32(payload);
+      const std::uint64_t n = ReadBE32(payload);
       if (n > 0 && 4 + n <= size) defaultStore_ = Narrow(payload + 4, static_cast<std::size_t>(n));
       break;
     }
@@ -110,7 +106,7 @@ void TrvQuery::InterpretResponse(DWORD message, const BYTE* reply, std::size_t l
       break;
     case kPrinterIdentity:
       if (size > 4) {
-        const std::uint64_t n = Be32(payload);
+        const std::uint64_t n = ReadBE32(payload);
         if (n <= size - 4) results_.SetString("Printer_ID", Narrow(payload + 4, static_cast<std::size_t>(n)));
       } else if (const char* model = ModelName(payload[0])) {
         results_.SetString("Printer_ID", model);
@@ -132,7 +128,7 @@ void TrvQuery::InterpretResponse(DWORD message, const BYTE* reply, std::size_t l
       results_.SetInt("Ink_State", payload[0]);
       break;
     case kHoursRemaining:
-      if (size >= 2) results_.SetInt("Hours_Remaining", (payload[0] << 8) | payload[1]);
+      if (size >= 2) results_.SetInt("Hours_Remaining", intercomm5::ReadBE16(payload));
       break;
     default:
       Debug(OString::Formatted("TrvQuery::InterpretResponse  Not Implemented:  CommandID = 0x%8x\n",

@@ -4,15 +4,16 @@
 #include <utility>
 
 #include "FaultStatusMap.h"
+#include "Intercomm5.h"
 
 namespace trv_status {
 namespace {
 
 constexpr BYTE kReadReply = 5;
-constexpr WORD kPrinterState = 4010;
-constexpr WORD kFaultList = 4000;
-constexpr WORD kPrintCounters = 1028;
-constexpr WORD kSelectedJob = 1015;
+constexpr WORD kPrinterState = intercomm5::CommandOf(intercomm5::kPrinterState);
+constexpr WORD kFaultList = intercomm5::CommandOf(intercomm5::kFaultList);
+constexpr WORD kPrintCounters = intercomm5::CommandOf(intercomm5::kPrintCounters);
+constexpr WORD kSelectedJob = intercomm5::CommandOf(intercomm5::kSelectedJob);
 
 constexpr std::uint64_t kFaultRecordSize = 17;
 constexpr DWORD kUnknownFaultLevel0 = 0xA1000000;
@@ -23,16 +24,12 @@ constexpr std::pair<DWORD, DWORD> kPrinterStates[] = {
     {15, 27}, {16, 28}, {19, 0x10030}, {20, 26}, {21, 29}, {22, 7},
 };
 
-WORD Be16(const BYTE* p) { return static_cast<WORD>((p[0] << 8) | p[1]); }
-
-DWORD Be32(const BYTE* p) {
-  return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) |
-         (static_cast<DWORD>(p[2]) << 8) | static_cast<DWORD>(p[3]);
-}
+using intercomm5::ReadBE16;
+using intercomm5::ReadBE32;
 
 void AddFault(const BYTE* record, CommunicationLayer::StatusResponse& status) {
-  WORD fault = Be16(record);
-  WORD level = Be16(record + 15);
+  WORD fault = ReadBE16(record);
+  WORD level = ReadBE16(record + 15);
   DWORD code = 0;
   if (FaultStatusMap::Lookup(fault, code))
     status.AddStatus(code);
@@ -63,7 +60,7 @@ std::uint64_t ParseCurrentJobReply(const BYTE* packet, std::uint64_t left,
   std::uint64_t jobAt = 0, jobLength = 0;
   for (int field = 0; field < 4; ++field) {
     if (at + 4 > left) return 0;
-    std::uint64_t n = Be32(packet + at);
+    std::uint64_t n = ReadBE32(packet + at);
     if (field == 3) {
       jobAt = at + 4;
       jobLength = n;
@@ -72,7 +69,7 @@ std::uint64_t ParseCurrentJobReply(const BYTE* packet, std::uint64_t left,
   }
   at += 13;
   if (at + 4 > left) return 0;
-  std::uint64_t units = Be32(packet + at);
+  std::uint64_t units = ReadBE32(packet + at);
   std::uint64_t total = at + 4 + 2 * units;
   if (total > left) return 0;
   if (jobLength > 0)
@@ -88,12 +85,12 @@ unsigned long ParseStatusReply(const BYTE* data, std::uint64_t length,
     const BYTE* entry = data + pos;
     const std::uint64_t left = length - pos;
     const bool reply = entry[0] == kReadReply;
-    switch (Be16(entry + 2)) {
+    switch (ReadBE16(entry + 2)) {
       case kPrinterState: {
         if (!reply) { pos += 4; break; }
         if (left < 8) return static_cast<unsigned long>(pos);
         DWORD code = 0;
-        if (PrinterStateCode(Be32(entry + 4), code)) status.AddStatus(code);
+        if (PrinterStateCode(ReadBE32(entry + 4), code)) status.AddStatus(code);
         pos += 8;
         break;
       }
@@ -110,8 +107,8 @@ unsigned long ParseStatusReply(const BYTE* data, std::uint64_t length,
       case kPrintCounters: {
         if (!reply) { pos += 4; break; }
         if (left < 24) return static_cast<unsigned long>(pos);
-        status.OverallPrintCount = Be32(entry + 8);
-        status.SelectedJobPrintCount = Be32(entry + 12);
+        status.OverallPrintCount = ReadBE32(entry + 8);
+        status.SelectedJobPrintCount = ReadBE32(entry + 12);
         pos += 24;
         break;
       }
