@@ -1,7 +1,6 @@
 // Running the TRV information queries through the output stream.
 #include "TrvQuery.h"
 
-#include "Intercomm5.h"
 #include "korvane/driver_core/prtstream.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "Intercomm5.h"
 #include "korvane/win32.h"
 #include "korvane/driver_core/OBuffer.h"
 #include "korvane/driver_core/OPropertySet.h"
@@ -15,15 +16,15 @@ class prtstream;
 class TrvQuery {
 public:
   // Message identifiers (type << 16 | command) of the requests this query sends.
-  static constexpr DWORD kStoreLabels = 0x403EB;         // 4/1003
-  static constexpr DWORD kDefaultLabelStore = 0x4041A;   // 4/1050
-  static constexpr DWORD kPrinterIdentity = 0x40C01;     // 4/3073
-  static constexpr DWORD kNameList5041 = 0x413B1;        // 4/5041
-  static constexpr DWORD kInkLevel = 0x4275E;            // 4/10078
-  static constexpr DWORD kSolventLevel = 0x4275F;        // 4/10079
-  static constexpr DWORD kInkState = 0x42760;            // 4/10080
-  static constexpr DWORD kHoursRemaining = 0x42774;      // 4/10100
-  static constexpr DWORD kNameList11601 = 0x42D51;       // 4/11601
+  static constexpr DWORD kStoreLabels = intercomm5::kLabelNames;              // 4/1003
+  static constexpr DWORD kDefaultLabelStore = intercomm5::kDefaultLabelStore;  // 4/1050
+  static constexpr DWORD kPrinterIdentity = intercomm5::kPrinterIdentity;      // 4/3073
+  static constexpr DWORD kNameList5041 = intercomm5::kNameList5041;            // 4/5041
+  static constexpr DWORD kInkLevel = intercomm5::kInkLevel;                    // 4/10078
+  static constexpr DWORD kSolventLevel = intercomm5::kSolventLevel;            // 4/10079
+  static constexpr DWORD kInkState = intercomm5::kInkState;                    // 4/10080
+  static constexpr DWORD kHoursRemaining = intercomm5::kHoursRemaining;        // 4/10100
+  static constexpr DWORD kNameList11601 = intercomm5::kNameList11601;          // 4/11601
 
   struct Request {
     DWORD message;

@@ -1,7 +1,6 @@
 // Building the TRV information requests and reading their replies.
 #include <string_view>
 
-#include "Intercomm5.h"
 #include "TrvQuery.h"
 
 namespace {
