@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TrvQuery.h"
-#include "korvane/driver_core/Debug.h"
+#include "korvane/testkit/DebugCapture.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -25,12 +25,7 @@ Bytes Reply(std::uint32_t message, const Bytes& payload, std::uint8_t type = 5) 
   return Bytes{type, 0, std::uint8_t(message >> 8), std::uint8_t(message)} + payload;
 }
 
-// Collects the debugger output for the life of the object.
-struct DebugLog {
-  DebugLog() { korvane::SetDebugSink([this](const OString& t) { text += t.Narrow(); }); }
-  ~DebugLog() { korvane::SetDebugSink(nullptr); }
-  std::string text;
-};
+using DebugLog = korvane::testkit::DebugCapture;
 
 void Interpret(TrvQuery& q, DWORD message, const Bytes& reply) {
   q.InterpretResponse(message, reply.data(), reply.size());
@@ -71,7 +66,7 @@ TEST(TrvInfoReply, ExtractNameListKeepsWhatCameBeforeAStop) {
     OStringArray list;
     TrvQuery::ExtractNameList(c.payload.data(), c.payload.size(), list);
     EXPECT_EQ(Names(list), c.names) << c.what;
-    EXPECT_EQ(log.text, c.debug) << c.what;
+    EXPECT_EQ(log.Text(), c.debug) << c.what;
   }
 }
 
@@ -149,7 +144,7 @@ TEST(TrvInfoReply, MalformedAndRefusedRepliesLeaveValuesUnset) {
     q.InterpretResponse(c.message, c.reply.data(), c.reply.size());
     EXPECT_EQ(q.Results().GetCount(), 0) << c.what;
     EXPECT_TRUE(q.DefaultLabelStore().IsEmpty()) << c.what;
-    EXPECT_EQ(log.text, c.debug) << c.what;
+    EXPECT_EQ(log.Text(), c.debug) << c.what;
   }
 }
 

@@ -8,7 +8,7 @@
 #include "TrvPrinterKit.h"
 #include "TrvQuery.h"
 #include "korvane/config_base/QueryRoute.h"
-#include "korvane/driver_core/Debug.h"
+#include "korvane/testkit/DebugCapture.h"
 #include "korvane/driver_core/prtstream.h"
 
 namespace {
@@ -108,13 +108,11 @@ TEST_F(InfoRoute, NoStoreNameSendsNoLabelQuery) {
 
 TEST_F(InfoRoute, ANameOfLengthZeroEndsTheList) {
   printer.names11601 = {"first", "", "third"};
-  std::string debug;
-  korvane::SetDebugSink([&](const OString& t) { debug += t.Narrow(); });
+  korvane::testkit::DebugCapture debug;
   TrvQuery q(&stream, nullptr, Text);
   ASSERT_TRUE(q.QueryPrinterInformation());
-  korvane::SetDebugSink(nullptr);
   EXPECT_EQ(Names(q.Names11601()), std::vector<std::string>{"first"});
-  EXPECT_NE(debug.find("TrvQuery::ExtractNameList  Item name length for item #1 is 0. Something is really wrong.\n"),
+  EXPECT_NE(debug.Text().find("TrvQuery::ExtractNameList  Item name length for item #1 is 0. Something is really wrong.\n"),
             std::string::npos);
 }
 

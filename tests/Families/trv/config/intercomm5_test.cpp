@@ -5,18 +5,13 @@
 #include <vector>
 
 #include "Intercomm5.h"
-#include "korvane/driver_core/Debug.h"
+#include "korvane/testkit/DebugCapture.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
-struct DebugLog {
-  std::vector<std::string> lines;
-  korvane::DebugSink previous;
-  DebugLog() : previous(korvane::SetDebugSink([this](const OString& t) { lines.push_back(t.ToUtf8()); })) {}
-  ~DebugLog() { korvane::SetDebugSink(previous); }
-};
+using DebugLog = korvane::testkit::DebugCapture;
 
 TEST(Intercomm5, CounterRunsThroughAllNumbersAndWraps) {
   Intercomm5 ic;

@@ -15,7 +15,7 @@
 #include "ProtocolInterface_TRV.h"
 #include "TrvEngine.h"
 #include "korvane/config_base/Port.h"
-#include "korvane/driver_core/Debug.h"
+#include "korvane/testkit/DebugCapture.h"
 #include "korvane/testkit/ManualClock.h"
 
 namespace {
@@ -65,10 +65,9 @@ struct Rig {
   korvane::MemoryPort port;
   emu::TrvEngine engine;
   ProtocolInterface_TRV proto;
-  std::vector<std::string> debug;
-  korvane::DebugSink previousSink;
+  korvane::testkit::DebugCapture debug;
 
-  Rig() : previousSink(korvane::SetDebugSink([this](const OString& t) { debug.push_back(t.ToUtf8()); })) {
+  Rig() {
     emu::AttachToMemoryPort(engine, port);
     proto.AttachPort(&port);
     // Minimal status replies, so the exchange has something to queue.
@@ -90,7 +89,6 @@ struct Rig {
       return emu::TrvReply{std::nullopt, p};
     });
   }
-  ~Rig() { korvane::SetDebugSink(previousSink); }
 
   bool Send(const Bytes& unit, std::uint32_t* written = nullptr) {
     return proto.Send(unit.data(), static_cast<std::uint32_t>(unit.size()), written);
@@ -292,7 +290,7 @@ TEST(ProtocolTrvReplies, ConfirmationAndRefusal) {
     Rig rig;
     rig.engine.InjectFault(c.fault);
     EXPECT_EQ(rig.Send(kPreSelect), c.confirmed) << c.name;
-    EXPECT_EQ(rig.debug, c.debug) << c.name;
+    EXPECT_EQ(rig.debug.lines, c.debug) << c.name;
   }
   // A refusal by the reply of the request's own type.
   Rig rig;
@@ -426,8 +424,8 @@ TEST(ProtocolTrvReplies, DrainingIsBoundedAndOversizedRepliesWarn) {
   std::vector<BYTE> buffer(65536);
   std::uint32_t read = 0;
   EXPECT_FALSE(rig.proto.Receive(buffer.data(), 65536, &read));
-  ASSERT_EQ(rig.debug.size(), 1u);
-  EXPECT_EQ(rig.debug[0],
+  ASSERT_EQ(rig.debug.lines.size(), 1u);
+  EXPECT_EQ(rig.debug.lines[0],
             "ProtocolInterface_TRV::ReadPrinterResponsePacket   Warning:  Read in a maximum allocated buffer sizes of "
             "40960\n");
 }
