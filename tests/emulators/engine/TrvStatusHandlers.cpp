@@ -1,5 +1,6 @@
 // The status and information side of the emulated printer.
 #include <algorithm>
+#include <utility>
 
 #include "TrvPrinterInfo.h"
 
@@ -142,19 +143,23 @@ std::vector<std::string> TrvStoreLabels(TrvEngine& engine, const std::string& st
 }
 
 void InstallTrvStatusHandlers(TrvEngine& engine) {
-  engine.Handle(kPrinterState, TrvEngine::Fixed(0), Known(kPrinterState, State));
-  engine.Handle(kFaultList, TrvEngine::Fixed(0), Known(kFaultList, Faults));
-  engine.Handle(kPrintCounters, TrvEngine::Fixed(1), Known(kPrintCounters, Counters));
-  engine.Handle(kSelectedJob, TrvEngine::Fixed(1), Known(kSelectedJob, SelectedJob));
-  engine.Handle(kIdentity, TrvEngine::Fixed(0), Known(kIdentity, Identity));
-  engine.Handle(kHoursRemaining, TrvEngine::Fixed(0), Known(kHoursRemaining, Hours));
-  engine.Handle(kInkLevel, TrvEngine::Fixed(0), Known(kInkLevel, Ink));
-  engine.Handle(kSolventLevel, TrvEngine::Fixed(0), Known(kSolventLevel, Solvent));
-  engine.Handle(kInkState, TrvEngine::Fixed(0), Known(kInkState, InkState));
-  engine.Handle(kDefaultStore, TrvEngine::Fixed(0), Known(kDefaultStore, DefaultStore));
-  engine.Handle(kStoreLabels, TrvEngine::Strings(1, 4), Known(kStoreLabels, StoreLabels));
-  engine.Handle(kNames5041, TrvEngine::Fixed(0), Known(kNames5041, Names5041));
-  engine.Handle(kNames11601, TrvEngine::Fixed(0), Known(kNames11601, Names11601));
+  const auto handle = [&engine](std::uint32_t id, TrvEngine::Framer framer,
+                                 Bytes (*reply)(TrvEngine&, const TrvRequest&)) {
+    engine.Handle(id, std::move(framer), Known(id, reply));
+  };
+  handle(kPrinterState, TrvEngine::Fixed(0), State);
+  handle(kFaultList, TrvEngine::Fixed(0), Faults);
+  handle(kPrintCounters, TrvEngine::Fixed(1), Counters);
+  handle(kSelectedJob, TrvEngine::Fixed(1), SelectedJob);
+  handle(kIdentity, TrvEngine::Fixed(0), Identity);
+  handle(kHoursRemaining, TrvEngine::Fixed(0), Hours);
+  handle(kInkLevel, TrvEngine::Fixed(0), Ink);
+  handle(kSolventLevel, TrvEngine::Fixed(0), Solvent);
+  handle(kInkState, TrvEngine::Fixed(0), InkState);
+  handle(kDefaultStore, TrvEngine::Fixed(0), DefaultStore);
+  handle(kStoreLabels, TrvEngine::Strings(1, 4), StoreLabels);
+  handle(kNames5041, TrvEngine::Fixed(0), Names5041);
+  handle(kNames11601, TrvEngine::Fixed(0), Names11601);
 }
 
 }  // namespace emu
