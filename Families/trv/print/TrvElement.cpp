@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "korvane/driver_core/Utility.h"
-
 namespace {
 
 // Decimal digits of a number, zero-padded to width, without the formatting machinery.
@@ -44,23 +42,29 @@ OString TrvValueText(const OString& value) { return value; }
 
 OString TrvValueText(ContentIdNumber value) { return DecimalText(static_cast<unsigned int>(value.value), 8); }
 
-OString TrvValueText(TrvXJustification value) {
+std::string TrvValueUtf8(ContentIdNumber value) { return DecimalDigits(static_cast<unsigned int>(value.value), 8); }
+
+std::string TrvValueUtf8(TrvXJustification value) {
   switch (value) {
-    case TrvXJustification::Left: return OString("left");
-    case TrvXJustification::Right: return OString("right");
-    case TrvXJustification::Centre: return OString("centre");
+    case TrvXJustification::Left: return "left";
+    case TrvXJustification::Right: return "right";
+    case TrvXJustification::Centre: return "centre";
   }
-  return OString("invalid");
+  return "invalid";
 }
 
-OString TrvValueText(TrvYJustification value) {
+std::string TrvValueUtf8(TrvYJustification value) {
   switch (value) {
-    case TrvYJustification::Top: return OString("top");
-    case TrvYJustification::Bottom: return OString("bottom");
-    case TrvYJustification::Middle: return OString("middle");
+    case TrvYJustification::Top: return "top";
+    case TrvYJustification::Bottom: return "bottom";
+    case TrvYJustification::Middle: return "middle";
   }
-  return OString("invalid");
+  return "invalid";
 }
+
+OString TrvValueText(TrvXJustification value) { return OString(TrvValueUtf8(value)); }
+
+OString TrvValueText(TrvYJustification value) { return OString(TrvValueUtf8(value)); }
 
 tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
                                               const OString& text) {
@@ -69,7 +73,12 @@ tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, c
 
 tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
                                               const char* utf8Text) {
-  tinyxml2::XMLElement* element = document->NewElement(name.ToUtf8().c_str());
+  return TrvSerializeTextElement(document, name.ToUtf8().c_str(), utf8Text);
+}
+
+tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const char* utf8Name,
+                                              const char* utf8Text) {
+  tinyxml2::XMLElement* element = document->NewElement(utf8Name);
   // An empty text still gets its text child, so the element prints as an open and a close tag.
   element->InsertEndChild(document->NewText(utf8Text));
   return element;
@@ -107,11 +116,15 @@ void TrvFieldContainer::SerializeMembers(tinyxml2::XMLElement* element,
 }
 
 tinyxml2::XMLElement* TrvValueColor::Serialize(tinyxml2::XMLDocument* document) {
-  return SerializeText(document, OString("0x") + FormatHex(value_));
+  static constexpr char digits[] = "0123456789ABCDEF";
+  char text[11] = {'0', 'x'};
+  for (int i = 0; i < 8; ++i) text[2 + i] = digits[(value_ >> (28 - 4 * i)) & 0xFu];
+  text[10] = '\0';
+  return TrvSerializeTextElement(document, name_, text);
 }
 
 tinyxml2::XMLElement* TrvValueContentId::Serialize(tinyxml2::XMLDocument* document) {
-  return SerializeText(document, TrvValueText(value_));
+  return TrvSerializeTextElement(document, name_, TrvValueUtf8(value_).c_str());
 }
 
 void TrvOrderedChildren::Add(const TrvElementHandle& element, int zOrder) {

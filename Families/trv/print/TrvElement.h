@@ -93,11 +93,12 @@ protected:
 template <typename T>
 class TrvRequiredFieldBase : public TrvElementBaseInterface {
 public:
-  TrvRequiredFieldBase(TrvFieldContainer& owner, const OString& name)
+  // The name is an ASCII literal: it is kept as it is and written without conversion.
+  TrvRequiredFieldBase(TrvFieldContainer& owner, const char* name)
       : context_(owner.GetContext()), value_(), set_(false), name_(name) {
     owner.RegisterField(this);
   }
-  TrvRequiredFieldBase(TrvFieldContainer& owner, const OString& name, const T& initial)
+  TrvRequiredFieldBase(TrvFieldContainer& owner, const char* name, const T& initial)
       : context_(owner.GetContext()), value_(initial), set_(true), name_(name) {
     owner.RegisterField(this);
   }
@@ -114,7 +115,7 @@ public:
   }
   const T& Get() const { return value_; }
   bool IsSet() const { return set_; }
-  const OString& GetName() const { return name_; }
+  OString GetName() const { return OString(name_); }
 
   tinyxml2::XMLElement* Serialize(tinyxml2::XMLDocument* document) override = 0;
 
@@ -125,7 +126,7 @@ protected:
   TrvElementContext context_;
   T value_;
   bool set_;
-  OString name_;
+  const char* name_;
 };
 
 // Shared by every typed value: the element with its one text child.
@@ -133,12 +134,17 @@ tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, c
                                               const OString& text);
 tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const OString& name,
                                               const char* utf8Text);
+tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, const char* utf8Name,
+                                              const char* utf8Text);
 
 // A value's text as UTF-8. Numbers and flags are written straight from their digits: a label
 // holds thousands of them.
 std::string TrvValueUtf8(unsigned int value);
 std::string TrvValueUtf8(int value);
 std::string TrvValueUtf8(bool value);
+std::string TrvValueUtf8(ContentIdNumber value);
+std::string TrvValueUtf8(TrvXJustification value);
+std::string TrvValueUtf8(TrvYJustification value);
 template <typename T>
 std::string TrvValueUtf8(const T& value) {
   return TrvValueText(value).ToUtf8();
@@ -147,7 +153,7 @@ std::string TrvValueUtf8(const T& value) {
 template <typename T>
 tinyxml2::XMLElement* TrvRequiredFieldBase<T>::SerializeText(tinyxml2::XMLDocument* document,
                                                              const OString& text) const {
-  return TrvSerializeTextElement(document, name_, text);
+  return TrvSerializeTextElement(document, name_, text.ToUtf8().c_str());
 }
 
 template <typename T>
