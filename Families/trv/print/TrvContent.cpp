@@ -18,7 +18,7 @@ tinyxml2::XMLElement* AppendText(tinyxml2::XMLDocument* document, tinyxml2::XMLE
 
 }  // namespace
 
-OString TrvContentIdText(std::uint32_t id) { return OString::Formatted("%08u", id); }
+OString TrvContentIdText(std::uint32_t id) { return TrvValueText(ContentIdNumber(id)); }
 
 // ---- values --------------------------------------------------------------------------------
 

@@ -24,7 +24,7 @@ std::uint32_t FontNumber(const OStringArray& items, int index) {
 field_text::field_text(const TextData& data, FieldCollection* collection, extdev* device)
     : prtfield_text(data, collection) {
   m_FieldData.Set(this);
-  m_Name = OString::Formatted("Text %u", device->NameCounters.text);
+  m_Name = OString("Text ") + TrvValueText(device->NameCounters.text);
   device->NameCounters.text += 1;
   OStringArray items;
   const TrvStockFonts& stockFonts = device->GetStockFonts(device->GetStockMetrics().GetStockName());
