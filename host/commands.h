@@ -46,4 +46,9 @@ void RejectUnknownOptions(const std::vector<std::string>& args);
 // folder when the executable cannot be found).
 std::filesystem::path ExecutableDir();
 
+// Where a module file is looked for, in order: only in moduleDir when one is given, otherwise
+// beside drvhost, then in ../lib beside it (the build tree's layout). Both module loaders use it,
+// so a print and a configuration module always come from the same place.
+std::vector<std::filesystem::path> ModuleCandidates(const std::string& fileName, const std::string& moduleDir);
+
 }  // namespace drvhost

@@ -21,13 +21,7 @@ void* ConfigModule::Symbol(const char* name) const { return dlsym(handle_, name)
 
 std::unique_ptr<ConfigModule> ConfigModule::Load(const std::string& family, const std::string& moduleDir) {
   const std::string file = "Korvane_ConfigModule_" + family + ".so";
-  std::vector<std::filesystem::path> candidates;
-  if (!moduleDir.empty()) {
-    candidates.push_back(std::filesystem::path(moduleDir) / file);
-  } else {
-    candidates.push_back(ExecutableDir() / ".." / "lib" / file);
-    candidates.push_back(ExecutableDir() / file);
-  }
+  const std::vector<std::filesystem::path> candidates = ModuleCandidates(file, moduleDir);
   std::string reason = "not found";
   for (const auto& c : candidates) {
     std::error_code ec;

@@ -36,6 +36,12 @@ std::filesystem::path ExecutableDir() {
   return ec ? std::filesystem::current_path() : self.parent_path();
 }
 
+std::vector<std::filesystem::path> ModuleCandidates(const std::string& fileName, const std::string& moduleDir) {
+  if (!moduleDir.empty()) return {std::filesystem::path(moduleDir) / fileName};
+  const std::filesystem::path here = ExecutableDir();
+  return {(here / fileName).lexically_normal(), (here / ".." / "lib" / fileName).lexically_normal()};
+}
+
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
   const std::string withEq = name + "=";
   for (std::size_t i = 0; i < args.size(); ++i) {

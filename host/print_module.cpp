@@ -31,11 +31,9 @@ fs::path PrintModule::Locate(const std::string& family, const std::string& modul
     if (!fs::is_regular_file(file, ec)) throw HostError("print module not found: " + file.string());
     return file;
   }
-  const fs::path here = ExecutableDir();
-  for (const fs::path& dir : {here, here / ".." / "lib"}) {
-    const fs::path file = (dir / name).lexically_normal();
+  for (const fs::path& file : ModuleCandidates(name, moduleDir))
     if (fs::is_regular_file(file, ec)) return file;
-  }
+  const fs::path here = ExecutableDir();
   throw HostError("print module " + name + " not found beside drvhost or in " +
                   (here / ".." / "lib").lexically_normal().string() + " (use --module-dir)");
 }
