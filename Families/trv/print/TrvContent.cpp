@@ -23,7 +23,7 @@ OString TrvContentIdText(std::uint32_t id) { return TrvValueText(ContentIdNumber
 // ---- values --------------------------------------------------------------------------------
 
 tinyxml2::XMLElement* TrvOValueBinary::Serialize(tinyxml2::XMLDocument* document) {
-  tinyxml2::XMLElement* element = NewElement(document, elementName_);
+  tinyxml2::XMLElement* element = document->NewElement(elementName_);
   tinyxml2::XMLElement* binary = NewElement(document, "binary");
   element->InsertEndChild(binary);
   SerializeMembers(binary, document);

@@ -84,7 +84,7 @@ tinyxml2::XMLElement* TrvSerializeTextElement(tinyxml2::XMLDocument* document, c
   return element;
 }
 
-TrvFieldContainer::TrvFieldContainer(TrvElementContext context, const OString& elementName)
+TrvFieldContainer::TrvFieldContainer(TrvElementContext context, const char* elementName)
     : context_(context), elementName_(elementName) {}
 
 TrvFieldContainer::~TrvFieldContainer() = default;
@@ -101,7 +101,7 @@ void TrvFieldContainer::SetAttribute(const OString& name, const OString& value) 
 }
 
 tinyxml2::XMLElement* TrvFieldContainer::Serialize(tinyxml2::XMLDocument* document) {
-  tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
+  tinyxml2::XMLElement* element = document->NewElement(elementName_);
   SerializeMembers(element, document);
   return element;
 }

@@ -60,7 +60,8 @@ public:
     OString value;
   };
 
-  TrvFieldContainer(TrvElementContext context, const OString& elementName);
+  // The element name is an ASCII literal, kept as it is and written without conversion.
+  TrvFieldContainer(TrvElementContext context, const char* elementName);
   TrvFieldContainer(const TrvFieldContainer&) = delete;
   TrvFieldContainer& operator=(const TrvFieldContainer&) = delete;
   ~TrvFieldContainer() override;
@@ -77,14 +78,14 @@ public:
   void RegisterField(TrvElementBaseInterface* value) { fields_.push_back(value); }
 
   TrvElementContext GetContext() const { return context_; }
-  const OString& GetElementName() const { return elementName_; }
+  OString GetElementName() const { return OString(elementName_); }
   const std::vector<std::shared_ptr<AttributePair>>& GetAttributes() const { return attributes_; }
 
 protected:
   TrvElementContext context_;
   std::vector<TrvElementBaseInterface*> fields_;
   std::vector<std::shared_ptr<AttributePair>> attributes_;
-  OString elementName_;
+  const char* elementName_;
 };
 
 // A typed value member of an element, always written as a child element with the value's text.

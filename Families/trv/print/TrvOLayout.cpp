@@ -23,7 +23,7 @@ TrvORegion::TrvORegion(TrvElementContext context, unsigned int height, unsigned 
     : TrvFieldContainer(context, "region"), height(*this, "height", height), regionNumber(regionNumber) {}
 
 tinyxml2::XMLElement* TrvORegion::Serialize(tinyxml2::XMLDocument* document) {
-  tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
+  tinyxml2::XMLElement* element = document->NewElement(elementName_);
   element->SetAttribute("id", OString::Formatted("region_%02u", regionNumber).ToUtf8().c_str());
   SerializeMembers(element, document);
   AppendEach(element, document, properties);
@@ -66,7 +66,7 @@ OString TrvStrokePitchText(double millimetres) {
 TrvOSegment::TrvOSegment(TrvElementContext context) : TrvFieldContainer(context, "segment") {}
 
 tinyxml2::XMLElement* TrvOSegment::Serialize(tinyxml2::XMLDocument* document) {
-  tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
+  tinyxml2::XMLElement* element = document->NewElement(elementName_);
   element->SetAttribute("id", OString::Formatted("segment_%02u", segmentNumber).ToUtf8().c_str());
   SerializeMembers(element, document);
   const OString pitch = TrvStrokePitchText(strokePitch);
@@ -82,7 +82,7 @@ tinyxml2::XMLElement* TrvOSegment::Serialize(tinyxml2::XMLDocument* document) {
 TrvOChannel::TrvOChannel(TrvElementContext context) : TrvFieldContainer(context, "channel") {}
 
 tinyxml2::XMLElement* TrvOChannel::Serialize(tinyxml2::XMLDocument* document) {
-  tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
+  tinyxml2::XMLElement* element = document->NewElement(elementName_);
   AppendEach(element, document, regionIds);
   AppendEach(element, document, segments);
   SerializeMembers(element, document);
@@ -92,7 +92,7 @@ tinyxml2::XMLElement* TrvOChannel::Serialize(tinyxml2::XMLDocument* document) {
 TrvOLayout::TrvOLayout(TrvElementContext context) : TrvFieldContainer(context, "layout") {}
 
 tinyxml2::XMLElement* TrvOLayout::Serialize(tinyxml2::XMLDocument* document) {
-  tinyxml2::XMLElement* element = document->NewElement(elementName_.ToUtf8().c_str());
+  tinyxml2::XMLElement* element = document->NewElement(elementName_);
   AppendEach(element, document, channels);
   AppendEach(element, document, regions);
   SerializeMembers(element, document);
