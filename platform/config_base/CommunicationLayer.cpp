@@ -69,23 +69,7 @@ bool ProtocolInterface::SupportsQueries() { return false; }
 // The base carries bytes as they are: a whole write within 5000 ms without progress, a read of
 // what is there.
 bool ProtocolInterface::ProtocolSend(const void* data, std::uint32_t size, std::uint32_t* written) {
-  if (written) *written = 0;
-  if (!data || size == 0) return false;
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  std::uint32_t done = 0;
-  ULONGLONG start = GetTickCount64();
-  while (done < size) {
-    std::uint32_t n = 0;
-    if (Write(p + done, size - done, &n)) {
-      done += n;
-      start = GetTickCount64();
-      continue;
-    }
-    if (CheckState(1) != 0 || GetTickCount64() - start >= 5000) break;
-    Sleep(100);
-  }
-  if (written) *written = done;
-  return done == size;
+  return WriteAll(data, size, written);
 }
 
 bool ProtocolInterface::ProtocolReceive(void* buffer, std::uint32_t size, std::uint32_t* read) {
@@ -104,6 +88,26 @@ bool ProtocolInterface::Write(const void* data, std::uint32_t size, std::uint32_
   bool ok = port_ && data && size > 0 && port_->Write(data, size, &n);
   if (written) *written = n;
   return ok && n > 0;
+}
+
+bool ProtocolInterface::WriteAll(const void* data, std::uint32_t size, std::uint32_t* written) {
+  if (written) *written = 0;
+  if (!data || size == 0) return false;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::uint32_t done = 0;
+  ULONGLONG start = GetTickCount64();
+  while (done < size) {
+    std::uint32_t n = 0;
+    if (Write(p + done, size - done, &n)) {
+      done += n;
+      start = GetTickCount64();
+      continue;
+    }
+    if (CheckState(1) != 0 || GetTickCount64() - start >= WriteGiveUpMs) break;
+    Sleep(WriteRetryMs);
+  }
+  if (written) *written = done;
+  return done == size;
 }
 
 bool ProtocolInterface::Read(void* buffer, std::uint32_t size, std::uint32_t* read) {
@@ -143,6 +147,37 @@ bool ProtocolInterface::ReadBytes(void* buffer, std::uint32_t size, std::uint32_
     }
     Sleep(kReadPollMs);
   }
+}
+
+bool ProtocolInterface::ReadUntil(void* buffer, std::uint32_t size, std::uint32_t* read, const ReplyComplete& complete,
+                                  std::uint32_t idleTimeoutMs, std::uint32_t pollMs) {
+  m_bStop = false;
+  m_bTimedOut = false;
+  if (read) *read = 0;
+  if (!buffer || size == 0) return false;
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  std::uint32_t got = 0;
+  ULONGLONG last = GetTickCount64();
+  while (got < size) {
+    std::uint32_t n = 0;
+    if (Read(p + got, 1, &n)) {
+      ++got;
+      if (read) *read = got;
+      if (complete && complete(p, got)) return true;
+      last = GetTickCount64();
+      continue;
+    }
+    if (CheckState(1) != 0) {
+      m_bStop = true;
+      return false;
+    }
+    if (GetTickCount64() - last >= idleTimeoutMs) {
+      m_bTimedOut = true;
+      return false;
+    }
+    Sleep(pollMs);
+  }
+  return false;
 }
 
 unsigned long ProtocolInterface::CheckState(unsigned long what) {

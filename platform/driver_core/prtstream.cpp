@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "korvane/driver_core/ByteOrder.h"
 #include "korvane/driver_core/PrinterModel.h"
 
 namespace {
@@ -32,8 +33,8 @@ bool prtstream::write(const void* data, std::size_t size) {
 }
 
 bool prtstream::WriteDWORD(DWORD value) {
-  std::uint8_t b[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                       static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  std::uint8_t b[4];
+  korvane::StoreLE32(b, value);
   return write(b, 4);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "korvane/driver_core/ByteOrder.h"
 #include "korvane/driver_core/TimeUtility.h"
 
 // ---- ClockData -------------------------------------------------------------------------------
@@ -15,10 +16,7 @@ bool ClockData::IsOffset() const {
 
 namespace {
 
-void PutWord(std::vector<BYTE>& b, std::size_t at, WORD v) {
-  b[at] = static_cast<BYTE>(v & 0xFF);
-  b[at + 1] = static_cast<BYTE>(v >> 8);
-}
+void PutWord(std::vector<BYTE>& b, std::size_t at, WORD v) { korvane::StoreLE16(b.data() + at, v); }
 
 // Appends the text as zero-terminated UTF-16 units; returns its position, or 0 when the record
 // would outgrow its 16-bit positions.
@@ -26,12 +24,8 @@ WORD AppendText(std::vector<BYTE>& b, const OString& text) {
   std::size_t at = b.size();
   std::size_t need = (static_cast<std::size_t>(text.GetLength()) + 1) * 2;
   if (at + need > 0xFFFF) return 0;
-  for (char16_t c : text.Str()) {
-    b.push_back(static_cast<BYTE>(c & 0xFF));
-    b.push_back(static_cast<BYTE>(c >> 8));
-  }
-  b.push_back(0);
-  b.push_back(0);
+  for (char16_t c : text.Str()) korvane::AppendLE16(b, c);
+  korvane::AppendLE16(b, 0);
   return static_cast<WORD>(at);
 }
 
@@ -54,7 +48,7 @@ SerializationParameters::SerializationParameters(WORD kind, bool leadingZeros, c
 
 WORD SerializationParameters::GetWord(std::size_t offset) const {
   if (offset + 1 >= bytes_.size()) return 0;
-  return static_cast<WORD>(bytes_[offset] | (bytes_[offset + 1] << 8));
+  return korvane::ReadLE16(bytes_.data() + offset);
 }
 
 BYTE SerializationParameters::GetByte(std::size_t offset) const {
@@ -65,7 +59,7 @@ OString SerializationParameters::TextAt(std::size_t offset) const {
   std::u16string text;
   if (offset == 0) return OString();
   for (std::size_t i = offset; i + 1 < bytes_.size(); i += 2) {
-    char16_t c = static_cast<char16_t>(bytes_[i] | (bytes_[i + 1] << 8));
+    const char16_t c = korvane::ReadLE16(bytes_.data() + i);
     if (c == 0) break;
     text += c;
   }

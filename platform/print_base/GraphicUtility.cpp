@@ -1,18 +1,9 @@
 #include "korvane/print_base/GraphicUtility.h"
 
-namespace {
+#include "korvane/driver_core/ByteOrder.h"
 
-void PutU16(BYTE* p, std::uint32_t v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-}
-
-void PutU32(BYTE* p, std::uint32_t v) {
-  PutU16(p, v);
-  PutU16(p + 2, v >> 16);
-}
-
-}  // namespace
+using korvane::StoreLE16;
+using korvane::StoreLE32;
 
 std::size_t GraphicUtility::ConvertToBmpFormat_1BPP(BYTE* const* rows, int byteWidth, int height,
                                                      OBuffer<BYTE>& out, bool invert) {
@@ -28,17 +19,17 @@ std::size_t GraphicUtility::ConvertToBmpFormat_1BPP(BYTE* const* rows, int byteW
 
   p[0] = 'B';
   p[1] = 'M';
-  PutU32(p + 2, static_cast<std::uint32_t>(headerSize + imageSize));
-  PutU32(p + 10, headerSize);
-  PutU32(p + 14, 40);
-  PutU32(p + 18, static_cast<std::uint32_t>(padded * 8));
-  PutU32(p + 22, static_cast<std::uint32_t>(height));
-  PutU16(p + 26, 1);
-  PutU16(p + 28, 1);
-  PutU32(p + 34, static_cast<std::uint32_t>(imageSize));
-  PutU32(p + 46, 2);
-  PutU32(p + 54, 0xFFFFFFFFu);  // colour 0: white
-  PutU32(p + 58, 0x00000000u);  // colour 1: black
+  StoreLE32(p + 2, static_cast<std::uint32_t>(headerSize + imageSize));
+  StoreLE32(p + 10, headerSize);
+  StoreLE32(p + 14, 40);
+  StoreLE32(p + 18, static_cast<std::uint32_t>(padded * 8));
+  StoreLE32(p + 22, static_cast<std::uint32_t>(height));
+  StoreLE16(p + 26, 1);
+  StoreLE16(p + 28, 1);
+  StoreLE32(p + 34, static_cast<std::uint32_t>(imageSize));
+  StoreLE32(p + 46, 2);
+  StoreLE32(p + 54, 0xFFFFFFFFu);  // colour 0: white
+  StoreLE32(p + 58, 0x00000000u);  // colour 1: black
 
   // The palette makes a set bit black, as in the rows; a clear bit, and the row padding, white.
   BYTE* pixel = p + headerSize;

@@ -5,7 +5,7 @@
 namespace {
 
 // Widened, so that sums of lengths cannot wrap.
-std::uint64_t BE32(const BYTE* p) { return intercomm5::ReadBE32(p); }
+std::uint64_t BE32(const BYTE* p) { return korvane::ReadBE32(p); }
 
 void Debug(const char* text) { OutputDebugStringW(OString(text).Wide()); }
 
@@ -60,7 +60,7 @@ BYTE Intercomm5::FillInPacketNumber(BYTE* packet, DWORD length) {
 
 DWORD Intercomm5::GetCommandID(const BYTE* packet, DWORD length) const {
   if (!packet || length < 4) throw PrinterException("Intercomm5::GetCommandID  Invalid packet size");
-  return intercomm5::MakeId(packet[0], intercomm5::ReadBE16(packet + 2));
+  return intercomm5::IdOfHeader(packet);
 }
 
 bool IsDefaultLabelStoreQueryComplete(const BYTE* payload, DWORD length) {
@@ -92,11 +92,11 @@ bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) {
       return L >= 1 && L >= 17 * std::uint64_t{payload[0]} + 1;
     case intercomm5::kPrinterState:
       return L >= 4;
-    case 0x42741:
+    case intercomm5::kUnnamed42741:
     case intercomm5::kHoursRemaining:
       return L >= 2;
-    case 0x461DA:
-      return L >= 2 && L >= 2 + std::uint64_t{intercomm5::ReadBE16(payload)};
+    case intercomm5::kUnnamed461DA:
+      return L >= 2 && L >= 2 + std::uint64_t{korvane::ReadBE16(payload)};
     default:
       return L >= 1;
   }

@@ -5,7 +5,7 @@
 
 namespace {
 
-using intercomm5::ReadBE32;
+using korvane::ReadBE32;
 
 OString Narrow(const BYTE* p, std::size_t n) {
   return OString(std::string_view(reinterpret_cast<const char*>(p), n));
@@ -42,16 +42,9 @@ const char* TrvQuery::ModelName(BYTE code) {
 
 void TrvQuery::BuildRequest(OBuffer<BYTE>& buffer, DWORD message) const {
   buffer.Empty();
-  const BYTE header[4] = {static_cast<BYTE>(message >> 16), 0, static_cast<BYTE>(message >> 8),
-                          static_cast<BYTE>(message)};
-  buffer.Append(header, 4);
+  intercomm5::AppendHeader(buffer.Vector(), message);
   if (message == kStoreLabels) {
-    std::string name = defaultStore_.Narrow();
-    const DWORD n = static_cast<DWORD>(name.size());
-    const BYTE length[4] = {static_cast<BYTE>(n >> 24), static_cast<BYTE>(n >> 16),
-                            static_cast<BYTE>(n >> 8), static_cast<BYTE>(n)};
-    buffer.Append(length, 4);
-    buffer.Append(reinterpret_cast<const BYTE*>(name.data()), name.size());
+    intercomm5::AppendString(buffer.Vector(), defaultStore_.Narrow());
     const BYTE tail[4] = {0x00, 0x01, 0x00, 0x00};
     buffer.Append(tail, 4);
   }
@@ -127,7 +120,7 @@ void TrvQuery::InterpretResponse(DWORD message, const BYTE* reply, std::size_t l
       results_.SetInt("Ink_State", payload[0]);
       break;
     case kHoursRemaining:
-      if (size >= 2) results_.SetInt("Hours_Remaining", intercomm5::ReadBE16(payload));
+      if (size >= 2) results_.SetInt("Hours_Remaining", korvane::ReadBE16(payload));
       break;
     default:
       Debug(OString::Formatted("TrvQuery::InterpretResponse  Not Implemented:  CommandID = 0x%8x\n",

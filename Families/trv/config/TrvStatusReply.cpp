@@ -24,8 +24,8 @@ constexpr std::pair<DWORD, DWORD> kPrinterStates[] = {
     {15, 27}, {16, 28}, {19, 0x10030}, {20, 26}, {21, 29}, {22, 7},
 };
 
-using intercomm5::ReadBE16;
-using intercomm5::ReadBE32;
+using korvane::ReadBE16;
+using korvane::ReadBE32;
 
 void AddFault(const BYTE* record, CommunicationLayer::StatusResponse& status) {
   WORD fault = ReadBE16(record);

@@ -3,17 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "Intercomm5Packets.h"
 #include "korvane/driver_core/PrinterModel.h"
-
-namespace {
-
-void AppendBigEndian32(OBuffer<BYTE>& out, std::uint32_t value) {
-  const BYTE bytes[4] = {static_cast<BYTE>(value >> 24), static_cast<BYTE>(value >> 16),
-                         static_cast<BYTE>(value >> 8), static_cast<BYTE>(value)};
-  out.Append(bytes, 4);
-}
-
-}  // namespace
 
 extstream::extstream() = default;
 
@@ -85,23 +76,14 @@ void extstream::WriteImageFile(const OBuffer<BYTE>& bytes, const OString& fileNa
 }
 
 void extstream::SendSelectLabelCommand(const OString& fileName) {
-  // Intercomm5 message type 7, command 1009; the protocol object fills in the packet number.
-  const std::string store(LabelStore);
-  const std::string name = fileName.ToUtf8();
-  OBuffer<BYTE> command;
-  const BYTE head[4] = {0x07, 0x00, 0x03, 0xF1};
-  command.Append(head, 4);
-  AppendBigEndian32(command, static_cast<std::uint32_t>(store.size()));
-  command.Append(reinterpret_cast<const BYTE*>(store.data()), store.size());
-  AppendBigEndian32(command, static_cast<std::uint32_t>(name.size()));
-  command.Append(reinterpret_cast<const BYTE*>(name.data()), name.size());
-  write(command.GetData(), command.GetSize());
+  // The protocol object fills in the packet number.
+  const intercomm5::Packet command = intercomm5::SelectLabelPacket(LabelStore, fileName.ToUtf8());
+  write(command.data(), command.size());
 }
 
 void extstream::SendPreSelectCommand() {
-  // Intercomm5 message type 7, command 1029, five zero payload bytes.
-  static const BYTE command[9] = {0x07, 0x00, 0x04, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00};
-  write(command, sizeof command);
+  const intercomm5::Packet command = intercomm5::PreSelectPacket();
+  write(command.data(), command.size());
 }
 
 void extstream::DeleteLabelDocument() { LabelDocument.reset(); }

@@ -3,6 +3,7 @@
 // Virtual operations are declared in slot order.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,18 @@ public:
   const std::string& Family() const { return family_; }
   const PrinterInfo* Info() const { return info_; }
 
+  // The timing of WriteAll: a retry after this pause, given up after this long without progress.
+  static constexpr std::uint32_t WriteRetryMs = 100;
+  static constexpr std::uint32_t WriteGiveUpMs = 5000;
+
 protected:
   // One write attempt: true with *written > 0 when bytes were taken.
   bool Write(const void* data, std::uint32_t size, std::uint32_t* written);
+  // The write loop every protocol uses: Write until every byte went out (true); after an attempt
+  // without progress, CheckState(1) non-zero or WriteGiveUpMs since the last progress ends it
+  // (false), else Sleep(WriteRetryMs) and try again. Progress restarts the clock. *written (when
+  // given) is the count written either way; no data or a size of 0 answers false.
+  bool WriteAll(const void* data, std::uint32_t size, std::uint32_t* written = nullptr);
   // Takes what the port holds, without waiting: true when *read > 0.
   bool Read(void* buffer, std::uint32_t size, std::uint32_t* read);
   // timeoutMs > 0: polls every 10 ms of clock time until size bytes came (true), the time-out
@@ -72,6 +82,15 @@ protected:
   // CheckState(1) answers non-zero, the stop flag is set. Both flags are cleared at
   // the start of every call; *read counts the bytes stored either way.
   bool ReadBytes(void* buffer, std::uint32_t size, std::uint32_t* read, std::uint32_t timeoutMs);
+  // The timed reader of the line and raw protocols: reads one byte at a time into buffer until
+  // complete(bytes, count) answers true after a byte was stored (true). Ends with false when the
+  // buffer is full, when no byte came for idleTimeoutMs (every byte restarts the clock; sets the
+  // timed-out flag) or when nothing came and CheckState(1) answered non-zero (sets the stop flag);
+  // between empty polls it sleeps pollMs. Both flags are cleared at the start; *read counts the
+  // bytes stored either way.
+  using ReplyComplete = std::function<bool(const std::uint8_t* bytes, std::uint32_t count)>;
+  bool ReadUntil(void* buffer, std::uint32_t size, std::uint32_t* read, const ReplyComplete& complete,
+                 std::uint32_t idleTimeoutMs, std::uint32_t pollMs = 50);
   // Non-zero: stop at once (cancelled, or the connection is gone).
   unsigned long CheckState(unsigned long what);
 

@@ -55,6 +55,12 @@ void AppendBE32(Out& out, std::uint32_t v) {
   for (std::uint8_t x : b) out.push_back(static_cast<typename Out::value_type>(x));
 }
 template <typename Out>
+void AppendLE16(Out& out, std::uint16_t v) {
+  std::uint8_t b[2];
+  StoreLE16(b, v);
+  for (std::uint8_t x : b) out.push_back(static_cast<typename Out::value_type>(x));
+}
+template <typename Out>
 void AppendLE32(Out& out, std::uint32_t v) {
   std::uint8_t b[4];
   StoreLE32(b, v);

@@ -8,6 +8,7 @@
 
 #include "TrvQuery.h"
 #include "korvane/testkit/DebugCapture.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -18,11 +19,15 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 Bytes Be32(std::uint32_t v) {
-  return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+  Bytes b;
+  korvane::AppendBE32(b, v);
+  return b;
 }
 Bytes Str(const std::string& s) { return Be32(std::uint32_t(s.size())) + Bytes(s.begin(), s.end()); }
 Bytes Reply(std::uint32_t message, const Bytes& payload, std::uint8_t type = 5) {
-  return Bytes{type, 0, std::uint8_t(message >> 8), std::uint8_t(message)} + payload;
+  Bytes header{type, 0, 0, 0};
+  korvane::StoreBE16(header.data() + 2, static_cast<std::uint16_t>(message));
+  return header + payload;
 }
 
 using DebugLog = korvane::testkit::DebugCapture;

@@ -6,6 +6,7 @@
 
 #include "Intercomm5.h"
 #include "korvane/testkit/DebugCapture.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
-Bytes BE32(std::uint32_t v) { return {BYTE(v >> 24), BYTE(v >> 16), BYTE(v >> 8), BYTE(v)}; }
+Bytes BE32(std::uint32_t v) {
+  Bytes b;
+  korvane::AppendBE32(b, v);
+  return b;
+}
 Bytes Str(const std::string& s) { return Concat({BE32(std::uint32_t(s.size())), Bytes(s.begin(), s.end())}); }
 
 TEST(Intercomm5, ReplyCompleteness) {

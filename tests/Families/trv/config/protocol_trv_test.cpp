@@ -17,6 +17,7 @@
 #include "korvane/config_base/Port.h"
 #include "korvane/testkit/DebugCapture.h"
 #include "korvane/testkit/ManualClock.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Bytes FileUnit(const IntercommFileHeader& header, const std::string& content) {
   WriteIntercommFileHeader(header, text);
   const auto n = static_cast<std::uint32_t>(text.GetSize());
   Bytes unit(4 + n + content.size());
-  for (int i = 0; i < 4; ++i) unit[static_cast<std::size_t>(i)] = BYTE(n >> (8 * i));
+  korvane::StoreLE32(unit.data(), n);
   std::copy_n(text.GetData(), n, unit.begin() + 4);
   std::copy(content.begin(), content.end(), unit.begin() + 4 + n);
   return unit;
@@ -155,7 +156,8 @@ TEST(ProtocolTrvJob, UnitSizeAndHeaderLengthRules) {
       "<?xml version=\"1.0\"?><h><storage_location>\\[DefaultStore]\\Labels</storage_location>"
       "<file_name>X</file_name></h>";
   auto unitOf = [&](std::size_t total, std::uint32_t n) {
-    Bytes unit{BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)};
+    Bytes unit(4);
+    korvane::StoreLE32(unit.data(), n);
     unit.insert(unit.end(), header.begin(), header.end());
     unit.push_back(0);
     unit.resize(total, 'c');
@@ -189,7 +191,8 @@ TEST(ProtocolTrvJob, HeaderWithoutContentTypeSendsZeroAndImagesKeepTheirStore) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><intercomm_file_header><storage_location>\\[DefaultStore]\\Labels"
       "</storage_location><file_name>NOTYPE.lbl</file_name></intercomm_file_header>";
   const std::uint32_t n = static_cast<std::uint32_t>(header.size() + 1);
-  Bytes unit{BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)};
+  Bytes unit(4);
+  korvane::StoreLE32(unit.data(), n);
   unit.insert(unit.end(), header.begin(), header.end());
   unit.push_back(0);
   unit.insert(unit.end(), {'x', 'y'});

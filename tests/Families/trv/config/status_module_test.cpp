@@ -13,6 +13,7 @@
 #include "korvane/driver_core/DriverFactory.h"
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/testkit/LoadedModule.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 using namespace CommunicationLayer;
 
@@ -41,8 +42,7 @@ TEST(TrvStatusModule, TheLoadedModuleBuildsTheQueryAndMapsFaults) {
     std::vector<BYTE> reply = {0x05, 0x00, 0x0F, 0xAA, 0x00, 0x00, 0x00, 0x03, 0x05, 0x01, 0x0F, 0xA0, 0x02};
     for (std::uint16_t fault : {41, 42}) {
       std::vector<BYTE> record(17, 0);
-      record[0] = static_cast<BYTE>(fault >> 8);
-      record[1] = static_cast<BYTE>(fault);
+      korvane::StoreBE16(record.data(), fault);
       reply.insert(reply.end(), record.begin(), record.end());
     }
     StatusResponse response;

@@ -9,6 +9,7 @@
 
 #include "FaultStatusMap.h"
 #include "TrvStatusReply.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 using CommunicationLayer::StatusResponse;
 using Bytes = std::vector<std::uint8_t>;
@@ -28,9 +29,15 @@ Bytes operator+(Bytes a, const Bytes& b) {
 }
 
 Bytes Be32(std::uint32_t v) {
-  return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+  Bytes b;
+  korvane::AppendBE32(b, v);
+  return b;
 }
-Bytes Be16(std::uint16_t v) { return {std::uint8_t(v >> 8), std::uint8_t(v)}; }
+Bytes Be16(std::uint16_t v) {
+  Bytes b;
+  korvane::AppendBE16(b, v);
+  return b;
+}
 Bytes Str(const std::string& s) { return Be32(std::uint32_t(s.size())) + Bytes(s.begin(), s.end()); }
 Bytes Zeros(std::size_t n) { return Bytes(n, 0); }
 

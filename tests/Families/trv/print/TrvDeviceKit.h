@@ -11,6 +11,7 @@
 #include "extdev.h"
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/print_base/JobRunner.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 extern "C" {
 PrinterModel* CreatePrinterModel(const PrinterInfo& info);
@@ -68,7 +69,7 @@ struct ModuleDevice {
 
 // The length of a file unit's header, from its first four bytes (little-endian).
 inline std::uint32_t HeaderLength(const Unit& u) {
-  return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t{u[3]} << 24);
+  return korvane::ReadLE32(u.data());
 }
 
 // What a unit is: "label NAME", "image NAME", "pre-select", "select NAME", or "?".

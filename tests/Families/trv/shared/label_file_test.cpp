@@ -8,6 +8,7 @@
 #include "../print/TrvGolden.h"
 #include "extstream.h"
 #include "korvane/driver_core/PrinterModel.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string HexDump(const Bytes& bytes) {
 }
 
 std::uint32_t LittleEndian32(const Bytes& bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  return korvane::ReadLE32(bytes.data() + at);
 }
 
 // A stream whose units land in a vector.
