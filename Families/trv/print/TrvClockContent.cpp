@@ -20,7 +20,7 @@ void BuildClockContent(FieldSubString& substring, extdev& device) {
 
   // 2. The formatting transform, named by the job's clock number.
   auto format = MakeTransformContent(device);
-  const std::uint32_t number = device.NameCounters.clock++;
+  const std::uint32_t number = device.GetNameCounters().clock++;
   format->AddParameter(MakeNameParameter(OString::Formatted("Clock %u", number)));
   format->SetFunctionName("FormatTime");
 

@@ -5,7 +5,7 @@
 TrvElementContext TrvContextOf(extdev& device) { return device.GetElementContext(); }
 
 std::uint32_t TakeContentId(extdev& device) {
-  std::uint32_t& counter = device.NameCounters.contentId;
+  std::uint32_t& counter = device.GetNameCounters().contentId;
   std::uint32_t id = counter;
   if (counter < TRV_NO_CONTENT_ID) counter = counter + 1;
   return id;

@@ -9,7 +9,6 @@
 #include "TrvObjectSingletons.h"
 #include "extdev.h"
 #include "korvane/driver_core/GuidUtility.h"
-#include "korvane/driver_core/prtstream.h"
 
 // ---- ExtFieldData and ExtFieldSubString ------------------------------------------------------
 
@@ -36,8 +35,6 @@ ExtFieldSubString::~ExtFieldSubString() = default;
 
 namespace {
 
-extdev* DeviceOf(prtstream& stream) { return dynamic_cast<extdev*>(stream.get_prtdev()); }
-
 ExtFieldData* OwnerOf(FieldSubString& substring) {
   auto* ext = dynamic_cast<ExtFieldSubString*>(&substring);
   return ext ? ext->m_Owner : nullptr;
@@ -55,24 +52,22 @@ void MeasureSubString(FieldSubString& substring) {
   owner->m_PrintedLength += static_cast<std::uint32_t>(substring.m_Text.GetLength());
 }
 
-void BuildSubStringContent(FieldSubString& substring, prtstream& stream) {
-  extdev* device = DeviceOf(stream);
-  if (!device) return;
+void BuildSubStringContent(FieldSubString& substring, extdev& device) {
   if (substring.m_Flags & FIELD_FLAG_CLOCK) {
-    BuildClockContent(substring, *device);
+    BuildClockContent(substring, device);
     return;
   }
-  auto content = MakeStaticStringContent(*device, substring.m_PrintText);
-  device->AddContent(content);
+  auto content = MakeStaticStringContent(device, substring.m_PrintText);
+  device.AddContent(content);
   if (ExtFieldData* owner = OwnerOf(substring)) owner->m_ContentIds.push_back(content->GetContentId());
 }
 
-void ForEachSubString(ExtFieldData& data, prtstream& stream, int phase) {
+void ForEachSubString(ExtFieldData& data, extdev& device, int phase) {
   for (FieldSubString* substring : data.GetSubStrings()) {
     if (!substring) continue;
     switch (phase) {
       case -2: substring->Init(); break;
-      case -1: BuildSubStringContent(*substring, stream); break;
+      case -1: BuildSubStringContent(*substring, device); break;
       case 4: MeasureSubString(*substring); break;
       default: break;
     }
@@ -94,17 +89,17 @@ std::shared_ptr<TrvOOutputElement> MakeRolloverOutput(extdev& device,
     output->printable = ContentIdNumber(counter->GetContentId());
     output->pinId = OString::Formatted("outcounterrollover_%u", counter->GetCounterNumber());
   }
-  device.OutputElementInitializer(output);  // std::bad_function_call when none is set
+  device.GetOutputElementInitializer()(output);  // std::bad_function_call when none is set
   return output;
 }
 
-std::shared_ptr<TrvOTransformContent> BuildConcatenator(ExtFieldData& data, prtstream& stream,
+std::shared_ptr<TrvOTransformContent> BuildConcatenator(ExtFieldData& data, extdev& device,
                                                         TrvContentIdRecorder recorder) {
   std::shared_ptr<TrvOTransformContent> concatenator;
   if (data.m_ContentIds.size() == 1 && !(data.m_Flags & FIELD_FLAG_CONCATENATE)) {
     if (recorder) recorder(ContentIdNumber(data.m_ContentIds.front()));
-  } else if (extdev* device = DeviceOf(stream)) {
-    concatenator = MakeTransformContent(*device);
+  } else {
+    concatenator = MakeTransformContent(device);
     concatenator->SetFunctionName("Concatenator");
     concatenator->AddParameter(MakeSeparatorParameter());
     if (recorder) recorder(ContentIdNumber(concatenator->GetContentId()));
@@ -118,18 +113,18 @@ std::shared_ptr<TrvOTransformContent> BuildConcatenator(ExtFieldData& data, prts
 
 namespace {
 
-void BuildPlainContent(ExtFieldData& data, prtstream& stream, extdev& device) {
+void BuildPlainContent(ExtFieldData& data, extdev& device) {
   if (auto singletons = device.GetObjectSingletons()) {
     singletons->GetTrigger();
     singletons->AddTrigger();
   }
   for (FieldSubString* substring : data.GetSubStrings())
-    if (substring) BuildSubStringContent(*substring, stream);
-  if (auto concatenator = BuildConcatenator(data, stream, device.GetContentIdRecorder()))
+    if (substring) BuildSubStringContent(*substring, device);
+  if (auto concatenator = BuildConcatenator(data, device, device.GetContentIdRecorder()))
     device.AddContent(concatenator);
 }
 
-void BuildCounterContent(ExtFieldData& data, prtstream& stream, extdev& device) {
+void BuildCounterContent(ExtFieldData& data, extdev& device) {
   auto singletons = device.GetObjectSingletons();
   if (!singletons) return;
 
@@ -148,7 +143,7 @@ void BuildCounterContent(ExtFieldData& data, prtstream& stream, extdev& device) 
   // 2. The counter transform.
   auto counter = MakeTransformContent(device);
   counter->SetFunctionName("Counter");
-  const std::uint32_t number = device.NameCounters.counter++;
+  const std::uint32_t number = device.GetNameCounters().counter++;
   counter->SetCounterNumber(number);
   const OString label = OString::Formatted("Counter %u", number);
 
@@ -233,7 +228,7 @@ void BuildCounterContent(ExtFieldData& data, prtstream& stream, extdev& device) 
 
   // 13.-15. The roll-over output, the field's join and the shared false content.
   auto rollover = MakeRolloverOutput(device, counter);
-  auto concatenator = BuildConcatenator(data, stream, device.GetContentIdRecorder());
+  auto concatenator = BuildConcatenator(data, device, device.GetContentIdRecorder());
   auto falseContent = singletons->GetBoolContent(false);
   rollover->visible = ContentIdNumber(falseContent->GetContentId());
 
@@ -259,20 +254,18 @@ void BuildCounterContent(ExtFieldData& data, prtstream& stream, extdev& device) 
 
 }  // namespace
 
-void BuildFieldContent(ExtFieldData& data, prtstream& stream) {
-  extdev* device = DeviceOf(stream);
-  if (!device) return;
+void BuildFieldContent(ExtFieldData& data, extdev& device) {
   if (data.m_Flags & FIELD_FLAG_COUNTER)
-    BuildCounterContent(data, stream, *device);
+    BuildCounterContent(data, device);
   else
-    BuildPlainContent(data, stream, *device);
+    BuildPlainContent(data, device);
 }
 
-void BuildFieldContentWith(extdev& device, ExtFieldData& data, prtstream& stream, TrvContentIdRecorder recorder,
+void BuildFieldContentWith(extdev& device, ExtFieldData& data, TrvContentIdRecorder recorder,
                            TrvOutputElementInitializer initializer) {
-  device.ContentIdRecorder = std::move(recorder);
-  device.OutputElementInitializer = std::move(initializer);
-  BuildFieldContent(data, stream);
-  device.OutputElementInitializer = nullptr;
-  device.ContentIdRecorder = nullptr;
+  device.SetContentIdRecorder(std::move(recorder));
+  device.SetOutputElementInitializer(std::move(initializer));
+  BuildFieldContent(data, device);
+  device.SetOutputElementInitializer(nullptr);
+  device.SetContentIdRecorder(nullptr);
 }

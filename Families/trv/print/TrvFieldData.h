@@ -14,7 +14,6 @@
 #include "korvane/print_base/FieldData.h"
 
 class extdev;
-class prtstream;
 class TrvOOutputElement;
 
 using TrvContentIdRecorder = std::function<void(ContentIdNumber)>;
@@ -49,25 +48,25 @@ public:
 
 // Per-phase sub-string work, for every sub-string in order: -2 Init, -1 its content, 4 its
 // printed length; any other phase does nothing.
-void ForEachSubString(ExtFieldData& data, prtstream& stream, int phase);
+void ForEachSubString(ExtFieldData& data, extdev& device, int phase);
 // Adds the sub-string's printed length to its owner's (a clock's converted length, otherwise
 // the length of its source text); nothing without an owner.
 void MeasureSubString(FieldSubString& substring);
 // The content of one sub-string: a clock's contents, or a static content of its print text.
-void BuildSubStringContent(FieldSubString& substring, prtstream& stream);
+void BuildSubStringContent(FieldSubString& substring, extdev& device);
 
 // The field-content builder. The device's content-id recorder and, for a field with a counter,
 // its output-element initializer must be set.
-void BuildFieldContent(ExtFieldData& data, prtstream& stream);
+void BuildFieldContent(ExtFieldData& data, extdev& device);
 // The builder as a field runs it: the device's recorder and initializer are the given ones for
 // the call and are emptied afterwards (the initializer first).
-void BuildFieldContentWith(extdev& device, ExtFieldData& data, prtstream& stream, TrvContentIdRecorder recorder,
+void BuildFieldContentWith(extdev& device, ExtFieldData& data, TrvContentIdRecorder recorder,
                            TrvOutputElementInitializer initializer);
 
 // Joins the field's contents: with exactly one content id and without FIELD_FLAG_CONCATENATE
 // the recorder gets that id and nothing is made; otherwise a new "Concatenator" whose inputs
 // are the field's content ids, and the recorder gets its id.
-std::shared_ptr<TrvOTransformContent> BuildConcatenator(ExtFieldData& data, prtstream& stream,
+std::shared_ptr<TrvOTransformContent> BuildConcatenator(ExtFieldData& data, extdev& device,
                                                         TrvContentIdRecorder recorder);
 
 // The counter's roll-over output element, filled by the device's output-element initializer

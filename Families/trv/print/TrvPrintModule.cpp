@@ -33,7 +33,7 @@ TRV_EXPORT void DestroyPrinterModel(PrinterModel** model) { PrinterModel::Destro
 
 TRV_EXPORT prtdev* CreatePrtDev(PrinterModel* model) {
   auto* device = new extdev(model);
-  device->m_pStream = &device->stream;
+  device->m_pStream = &device->GetStream();
   device->m_pStreamContext = nullptr;
   return device;
 }

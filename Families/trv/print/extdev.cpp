@@ -271,7 +271,7 @@ void BuildLayout(extdev& device) {
   if (!layout) return;
   const extconfig& config = device.GetConfig();
   const int width = device.GetStream().GetPageWidth();
-  device.compositeElement =
+  device.SetCompositeElement(
       BuildLayout(*layout, device.GetStockMetrics().GetRasterName(), width > 0 ? static_cast<unsigned int>(width) : 0u,
-                  config.UseDefaultScaling != 0, config.ScalingMillimetersPerStroke);
+                  config.UseDefaultScaling != 0, config.ScalingMillimetersPerStroke));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "TrvElement.h"
@@ -107,6 +108,20 @@ public:
   // barcode number.
   Trv2DBarcodeSettings Make2DBarcodeSettings(const BarcodeData2D& data);
 
+  // The job's running numbers (the fields take the next ones), its label name and its page.
+  TrvNameCounters& GetNameCounters() { return NameCounters; }
+  const TrvNameCounters& GetNameCounters() const { return NameCounters; }
+  const OString& GetLabelName() const { return LabelName; }
+  std::int32_t GetPageCounter() const { return PageCounter; }
+  // What a field's content builder reports to (set for one field's build, then emptied).
+  void SetContentIdRecorder(ContentIdRecorderFn recorder) { ContentIdRecorder = std::move(recorder); }
+  const OutputElementInitializerFn& GetOutputElementInitializer() const { return OutputElementInitializer; }
+  void SetOutputElementInitializer(OutputElementInitializerFn initializer) {
+    OutputElementInitializer = std::move(initializer);
+  }
+  void SetCompositeElement(std::shared_ptr<TrvOCompositeElement> element) { compositeElement = std::move(element); }
+
+private:
   extstream stream;
   std::int32_t PageCounter = 1;
   OString LabelName;

@@ -28,10 +28,10 @@ void CheckRatio(const std::shared_ptr<OEventLog>& log, std::int64_t ratio, const
 }  // namespace
 
 field_barcode::field_barcode(const BarcodeData1D& data, FieldCollection* collection, extdev* device)
-    : prtfield_barcode(data, collection) {
+    : prtfield_barcode(data, collection), m_Device(device) {
   m_FieldData.Set(this);
-  m_Name = OString::Formatted("Barcode %u", device->NameCounters.barcode);
-  device->NameCounters.barcode += 1;
+  m_Name = OString::Formatted("Barcode %u", device->GetNameCounters().barcode);
+  device->GetNameCounters().barcode += 1;
 
   const std::int64_t b = Ratio(GetWideBar(), GetNarrowBar());
   const std::int64_t s = Ratio(GetWideSpace(), GetNarrowSpace());
@@ -98,7 +98,7 @@ field_barcode::field_barcode(const BarcodeData1D& data, FieldCollection* collect
 }
 
 field_barcode::field_barcode(const BarcodeData2D& data, FieldCollection* collection, extdev* device)
-    : prtfield_barcode(data, collection) {
+    : prtfield_barcode(data, collection), m_Device(device) {
   m_FieldData.Set(this);
   Trv2DBarcodeSettings settings = device->Make2DBarcodeSettings(data);
   m_Name = settings.name;
@@ -121,13 +121,13 @@ LONG field_barcode::GetHeight() const {
 
 void field_barcode::Phase(int phase) {
   extstream* stream = dynamic_cast<extstream*>(GetStream());
-  if (stream == nullptr) return;
+  if (stream == nullptr || m_Device == nullptr) return;
   switch (phase) {
     case -22:
     case -21:
       break;
     case -2:
-      ForEachSubString(m_FieldData, *stream, -2);
+      ForEachSubString(m_FieldData, *m_Device, -2);
       if (IsCode128()) PrepareCode128(*this);
       break;
     case 1: {
@@ -139,7 +139,7 @@ void field_barcode::Phase(int phase) {
       BuildBarcodeElements(*this, *stream);
       break;
     default:
-      ForEachSubString(m_FieldData, *stream, phase);
+      ForEachSubString(m_FieldData, *m_Device, phase);
       break;
   }
 }
@@ -168,7 +168,7 @@ void PrepareCode128(field_barcode& field) {
 }
 
 void BuildBarcodeElements(field_barcode& field, extstream& stream) {
-  extdev* device = dynamic_cast<extdev*>(field.GetEngine());
+  extdev* device = field.Device();
   if (device == nullptr) return;
   std::shared_ptr<TrvObjectSingletons> singletons = device->GetObjectSingletons();
   if (!singletons) return;
@@ -233,7 +233,7 @@ void BuildBarcodeElements(field_barcode& field, extstream& stream) {
   device->AddLabelElement(mrc, 0);
 
   BuildFieldContentWith(
-      *device, field.m_FieldData, stream, [creator](ContentIdNumber id) { creator->AddInput(id.value); },
+      *device, field.m_FieldData, [creator](ContentIdNumber id) { creator->AddInput(id.value); },
       [mrc](const std::shared_ptr<TrvOOutputElement>& output) { CopyBarcodeProperties(*output, *mrc); });
 
   singletons->AddBoolContent(shown);

@@ -25,6 +25,8 @@ public:
   void Phase(int phase) override;           // 1
   LONG GetY() const override;               // 9: 6 dots higher for a half-turned barcode with text
   LONG GetHeight() const override;          // 10: 6 dots taller with text
+  // The device that made the field (not owned); the field reaches it only through its getters.
+  extdev* Device() const { return m_Device; }
 
   ExtFieldData m_FieldData;
   FormatCode128 m_Encoder;
@@ -39,6 +41,9 @@ public:
 
   // The extra size of the human-readable text, in dots.
   static constexpr int HumanReadableDots = 6;
+
+private:
+  extdev* m_Device;
 };
 
 // The warnings the 1D constructor logs for implausible ratios.

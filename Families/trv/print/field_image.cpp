@@ -17,13 +17,13 @@ OString TrvImageFileName(const OString& labelName, int index) {
 }
 
 field_image* MakeImageField(extdev& device, SBITMAP& bitmap) {
-  auto field = std::make_unique<field_image>(device.m_pFieldCollection);
+  auto field = std::make_unique<field_image>(device.m_pFieldCollection, &device);
   TransformGraphics graphic(&device, bitmap, 0);
   if (!graphic.HasGraphic()) return nullptr;
   int earlier = 0;
   for (prtfield* f : *device.m_pFieldCollection)
     if (dynamic_cast<field_image*>(f) != nullptr) ++earlier;
-  field->m_FileName = TrvImageFileName(device.LabelName, earlier);
+  field->m_FileName = TrvImageFileName(device.GetLabelName(), earlier);
   field->m_ByteWidth = graphic.GetGraphicByteWidth();
   field->m_Width = graphic.GetGraphicWidth();
   field->m_Height = graphic.GetGraphicHeight();
@@ -62,7 +62,7 @@ void field_image::Phase(int phase) {
 }
 
 void BuildBitPatternElement(field_image& field, extstream& stream) {
-  extdev* device = dynamic_cast<extdev*>(field.GetEngine());
+  extdev* device = field.Device();
   if (device == nullptr) return;
   const OString reference = "image//" + field.m_FileName;
   std::shared_ptr<TrvOValueBinary> value = MakeValueBinary(*device);

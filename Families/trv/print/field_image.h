@@ -12,9 +12,11 @@ class extstream;
 
 class field_image : public prtfield_image {
 public:
-  explicit field_image(FieldCollection* collection) : prtfield_image(collection) {}
+  field_image(FieldCollection* collection, extdev* device) : prtfield_image(collection), m_Device(device) {}
   ~field_image() override;                 // frees the rows
   void Phase(int phase) override;
+  // The device that made the field (not owned); the field reaches it only through its getters.
+  extdev* Device() const { return m_Device; }
 
   std::int32_t m_ByteWidth = 0;   // bytes per row
   std::int32_t m_Height = 0;      // rows
@@ -24,6 +26,9 @@ public:
   BYTE** m_Bits = nullptr;        // m_Height rows of m_ByteWidth bytes, owned
   bool m_HasGraphic = false;
   OString m_FileName;
+
+private:
+  extdev* m_Device;
 };
 
 // The file name of a label's image: the first image of a page is the label name + "_gfx.bmp",

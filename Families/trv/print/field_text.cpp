@@ -22,10 +22,10 @@ std::uint32_t FontNumber(const OStringArray& items, int index) {
 }  // namespace
 
 field_text::field_text(const TextData& data, FieldCollection* collection, extdev* device)
-    : prtfield_text(data, collection) {
+    : prtfield_text(data, collection), m_Device(device) {
   m_FieldData.Set(this);
-  m_Name = OString("Text ") + TrvValueText(device->NameCounters.text);
-  device->NameCounters.text += 1;
+  m_Name = OString("Text ") + TrvValueText(device->GetNameCounters().text);
+  device->GetNameCounters().text += 1;
   OStringArray items;
   const TrvStockFonts& stockFonts = device->GetStockFonts(device->GetStockMetrics().GetStockName());
   if (GetModel() != nullptr) items.Split(SelectFont(*this, stockFonts.fonts, stockFonts.defaultFace), OString(","));
@@ -60,14 +60,14 @@ OString SelectFont(const field_text& field, const std::vector<PrinterModelFont>&
 
 void field_text::Phase(int phase) {
   extstream* stream = dynamic_cast<extstream*>(GetStream());
-  if (stream == nullptr) return;
+  if (stream == nullptr || m_Device == nullptr) return;
   const int q = Quadrant();
   switch (phase) {
     case -2:
-      ForEachSubString(m_FieldData, *stream, -2);
+      ForEachSubString(m_FieldData, *m_Device, -2);
       break;
     case 4: {
-      ForEachSubString(m_FieldData, *stream, 4);
+      ForEachSubString(m_FieldData, *m_Device, 4);
       std::int64_t x = m_X, y = m_Y;
       if (q == 0) {
         x += 1;
@@ -110,7 +110,7 @@ void field_text::Phase(int phase) {
 }
 
 void BuildTextElement(field_text& field, extstream& stream) {
-  extdev* device = dynamic_cast<extdev*>(field.GetEngine());
+  extdev* device = field.Device();
   if (device == nullptr) return;
   ExtFieldData& data = field.m_FieldData;
 
@@ -161,7 +161,7 @@ void BuildTextElement(field_text& field, extstream& stream) {
     return;
   }
   BuildFieldContentWith(
-      *device, data, stream, [text](ContentIdNumber id) { text->contentId = id; },
+      *device, data, [text](ContentIdNumber id) { text->contentId = id; },
       [text](const std::shared_ptr<TrvOOutputElement>& output) { CopyTextProperties(*output, *text); });
 }
 

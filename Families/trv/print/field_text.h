@@ -24,6 +24,8 @@ public:
   // The quadrant of the rotation: 0 for 0 to 44.9 degrees, 1 from 45, 2 from 135, 3 from 225,
   // 0 again from 315.
   int Quadrant() const { return ((m_Rotation + 450) / 900) % 4; }
+  // The device that made the field (not owned); the field reaches it only through its getters.
+  extdev* Device() const { return m_Device; }
 
   ExtFieldData m_FieldData;
   OString m_Name;
@@ -36,6 +38,9 @@ public:
   std::int32_t m_LabelX = 0;
   std::int32_t m_LabelY = 0;
   bool m_OffPage = false;
+
+private:
+  extdev* m_Device;
 };
 
 // The font-select string for the field on the stock: its own when the stock's fonts hold it,

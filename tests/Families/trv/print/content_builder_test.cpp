@@ -36,7 +36,7 @@ struct Bench {
   // Builds one field's contents as a field's output phase does.
   void Build(ExtFieldData& data) {
     BuildFieldContentWith(
-        device(), data, device().GetStream(), [this](ContentIdNumber id) { recorded.push_back(id.value); },
+        device(), data, [this](ContentIdNumber id) { recorded.push_back(id.value); },
         [this](const std::shared_ptr<TrvOOutputElement>& e) {
           e->xPosition = 101u;
           e->yPosition = 7u;
@@ -224,14 +224,14 @@ TEST(TrvContentBuilder, ClocksWithoutAndWithOffset) {
   description.parts.push_back(shifted);
   ExtFieldData data;
   Fill(data, description);
-  ForEachSubString(data, b.device().GetStream(), 4);
+  ForEachSubString(data, b.device(), 4);
   EXPECT_EQ(data.m_PrintedLength, 22u + 1u + 5u);
   b.Build(data);
   // Trigger 1; Clock 1: source 2, format 3; the space 4; Clock 2: source 5, format 6, offset 7;
   // the concatenator 8 joins the two formats and the space.
   EXPECT_EQ(data.m_ContentIds, (std::vector<std::uint32_t>{3, 4, 6}));
   EXPECT_EQ(b.recorded, std::vector<std::uint32_t>{8});
-  EXPECT_EQ(b.device().NameCounters.clock, 3u);
+  EXPECT_EQ(b.device().GetNameCounters().clock, 3u);
   EXPECT_TRUE(MatchesGolden(b.Print(), "content_clocks.xml"));
 }
 
@@ -256,7 +256,7 @@ TEST(TrvContentBuilder, SharedContentsAreMadeOnceAndAddedOnce) {
   EXPECT_EQ(singletons->GetTrigger()->GetContentId(), 4u);
 
   // The content-id counter stops at its largest value.
-  b.device().NameCounters.contentId = 0xFFFFFFFEu;
+  b.device().GetNameCounters().contentId = 0xFFFFFFFEu;
   EXPECT_EQ(TakeContentId(b.device()), 0xFFFFFFFEu);
   EXPECT_EQ(TakeContentId(b.device()), 0xFFFFFFFFu);
   EXPECT_EQ(TakeContentId(b.device()), 0xFFFFFFFFu);
@@ -281,21 +281,21 @@ TEST(TrvContentBuilder, SubStringPhasesAndTheRolloverInitializer) {
   EXPECT_TRUE(data.IsRTCData());
 
   // Phases 0 and 3 do nothing; -2 fills the print texts; 4 sums the printed length.
-  ForEachSubString(data, b.device().GetStream(), 0);
-  ForEachSubString(data, b.device().GetStream(), 3);
+  ForEachSubString(data, b.device(), 0);
+  ForEachSubString(data, b.device(), 3);
   EXPECT_EQ(data.m_PrintedLength, 0u);
   EXPECT_TRUE(b.device().GetContents().empty());
-  ForEachSubString(data, b.device().GetStream(), -2);
+  ForEachSubString(data, b.device(), -2);
   EXPECT_EQ(data.GetPrintData(), OString("AB07.03.2026"));
-  ForEachSubString(data, b.device().GetStream(), 4);
+  ForEachSubString(data, b.device(), 4);
   EXPECT_EQ(data.m_PrintedLength, 12u);
-  ForEachSubString(data, b.device().GetStream(), -1);
+  ForEachSubString(data, b.device(), -1);
   EXPECT_EQ(data.m_ContentIds, (std::vector<std::uint32_t>{1, 3}));
 
   // The roll-over output needs the field's initializer.
   auto counter = MakeTransformContent(b.device());
   counter->SetCounterNumber(4);
-  b.device().OutputElementInitializer = nullptr;
+  b.device().SetOutputElementInitializer(nullptr);
   EXPECT_THROW(MakeRolloverOutput(b.device(), counter), std::bad_function_call);
 
   EXPECT_EQ(PadLeft("7", 3, u'0'), OString("007"));

@@ -157,7 +157,7 @@ TEST(TrvDevice, OnlyTheFirstWrittenPageOfAJobIsOutput) {
       EXPECT_EQ(logs[i].size(), phased ? 9u : 2u) << "page " << i;  // else only -2 and deleted
       EXPECT_EQ(logs[i].back(), "deleted");
     }
-    EXPECT_EQ(p.device().PageCounter, r.units ? 2 : 1);
+    EXPECT_EQ(p.device().GetPageCounter(), r.units ? 2 : 1);
   }
 }
 
@@ -254,7 +254,7 @@ TEST(TrvDevice, FontDownloadFraming) {
   for (const auto& r : rows) {
     Printer p;
     VectorUnitSink sink;
-    p.device().stream.SetUnitSink(&sink);
+    p.device().GetStream().SetUnitSink(&sink);
     for (WORD step : r.steps) {
       UTDownloadedFontInfo info;
       info.Step = step;
@@ -270,7 +270,7 @@ TEST(TrvDevice, FontDownloadFraming) {
 TEST(TrvDevice, FrameworkOperations) {
   Printer p;
   extdev& d = p.device();
-  EXPECT_EQ(d.m_pStream, &d.stream);
+  EXPECT_EQ(d.m_pStream, &d.GetStream());
   EXPECT_EQ(d.VerifyOptimizations(42), 42);
   EXPECT_EQ(d.GetTextClippingType(), 1);
   EXPECT_NE(d.GetExtensionData(), nullptr);
@@ -330,7 +330,7 @@ TEST(TrvDevice, JobResetAndWhatFieldsAdd) {
   JobDescription job = Job("Parts");
   job.pages[0].draws.push_back([](prtdev& dev) {
     auto& e = static_cast<extdev&>(dev);
-    e.NameCounters.text = 9;
+    e.GetNameCounters().text = 9;
     e.AddLabelElement(std::make_shared<Named>("second"), 2);
     e.AddLabelElement(std::make_shared<Named>("first"), 1);
     TrvElementHandle c1 = std::make_shared<Named>("contentA");
@@ -348,13 +348,13 @@ TEST(TrvDevice, JobResetAndWhatFieldsAdd) {
 
   // The next job starts over: no contents, counters at 1, a new layout and singletons.
   auto oldSingletons = d.GetObjectSingletons();
-  EXPECT_EQ(d.NameCounters.text, 9u);
+  EXPECT_EQ(d.GetNameCounters().text, 9u);
   d.InitJob();
   EXPECT_TRUE(d.GetContents().empty());
-  EXPECT_EQ(d.NameCounters.text, 1u);
+  EXPECT_EQ(d.GetNameCounters().text, 1u);
   EXPECT_NE(d.GetObjectSingletons(), oldSingletons);
-  EXPECT_EQ(d.stream.PageMinY, INT_MAX);
-  EXPECT_EQ(d.stream.PageMaxY, INT_MIN);
+  EXPECT_EQ(d.GetStream().PageMinY, INT_MAX);
+  EXPECT_EQ(d.GetStream().PageMaxY, INT_MIN);
 }
 
 TEST(TrvDevice, StrokePitchFromTheJobConfiguration) {
