@@ -51,7 +51,7 @@ JobDescription TextJob(int n) {
     char text[16];
     std::snprintf(text, sizeof text, "FIELD %04d", i + 1);
     t.text = text;
-    t.fieldData = FieldDataSpec::PlainText(t.text);
+    t.fieldData = FieldDataDescription::PlainText(t.text);
     t.fontSelect = "1,7,1";
     t.charWidth = 5;
     t.width = 5 * t.text.GetLength();

@@ -60,12 +60,12 @@ std::string CallReader::RequiredString(const char* key) const {
   return String(key, "");
 }
 
-FieldDataSpec CallReader::Data() const {
+FieldDataDescription CallReader::Data() const {
   if (!Has("data")) Fail("\"data\" is missing");
   return ReadFieldData(call_.at("data"), kind_ + " \"data\"");
 }
 
-OString CallReader::DrawnText(const FieldDataSpec& data) const {
+OString CallReader::DrawnText(const FieldDataDescription& data) const {
   return Has("text") ? OString::FromUtf8(String("text", "")) : PrintedText(data);
 }
 
@@ -83,7 +83,7 @@ WORD CallReader::Symbology(const std::map<std::string, WORD>& names) const {
   return it->second;
 }
 
-OString PrintedText(const FieldDataSpec& description) {
+OString PrintedText(const FieldDataDescription& description) {
   FieldData data;
   data.Set(description);
   for (FieldSubString* sub : data.GetSubStrings()) sub->Init();

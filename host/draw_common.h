@@ -26,9 +26,9 @@ public:
   std::string String(const char* key, const std::string& fallback) const;
   std::string RequiredString(const char* key) const;
   // The field data under "data" (required).
-  FieldDataSpec Data() const;
+  FieldDataDescription Data() const;
   // The text the call draws: its "text", else what the field data print.
-  OString DrawnText(const FieldDataSpec& data) const;
+  OString DrawnText(const FieldDataDescription& data) const;
   // "symbology": one of `names`, or any number from 0 to 65535 (required).
   WORD Symbology(const std::map<std::string, WORD>& names) const;
 
@@ -45,7 +45,7 @@ constexpr std::int64_t kMaxPosition = 1000000;
 constexpr std::int64_t kMaxSize = 100000;
 
 // The text the field data print at render time (clock parts show the current time).
-OString PrintedText(const FieldDataSpec& description);
+OString PrintedText(const FieldDataDescription& description);
 
 // What 1D and 2D barcode calls share, read into either record: position, size and quarter
 // turns; where the human-readable text goes; the data with the drawn text.

@@ -69,10 +69,10 @@ WORD Alphabet(const json& counter, const std::string& where) {
                   "\" (decimal, letters, alphanumeric, hexadecimal or own)");
 }
 
-FieldPartSpec ReadCounter(const json& counter, const std::string& where) {
+FieldPartDescription ReadCounter(const json& counter, const std::string& where) {
   if (!counter.is_object()) Fail(where, "must be an object");
   CheckKeys(counter, {"start", "step", "alphabet", "ownAlphabet", "leadingZeros", "endValue"}, where);
-  FieldPartSpec part = FieldPartSpec::Counter(Text(counter, "start", where, true), Int32(counter, "step", 1, where),
+  FieldPartDescription part = FieldPartDescription::Counter(Text(counter, "start", where, true), Int32(counter, "step", 1, where),
                                               Alphabet(counter, where), Bool(counter, "leadingZeros", false, where));
   part.ownAlphabet = Text(counter, "ownAlphabet", where);
   if (part.alphabet == SERIAL_ALPHABET_OWN && part.ownAlphabet.IsEmpty())
@@ -83,11 +83,11 @@ FieldPartSpec ReadCounter(const json& counter, const std::string& where) {
   return part;
 }
 
-FieldPartSpec ReadClock(const json& clock, const std::string& where) {
-  if (clock.is_string()) return FieldPartSpec::Clock(OString::FromUtf8(clock.get<std::string>()));
+FieldPartDescription ReadClock(const json& clock, const std::string& where) {
+  if (clock.is_string()) return FieldPartDescription::Clock(OString::FromUtf8(clock.get<std::string>()));
   if (!clock.is_object()) Fail(where, "must be a format string or an object");
   CheckKeys(clock, {"format", "offset"}, where);
-  FieldPartSpec part = FieldPartSpec::Clock(Text(clock, "format", where, true));
+  FieldPartDescription part = FieldPartDescription::Clock(Text(clock, "format", where, true));
   if (part.text.IsEmpty()) Fail(where, "the clock's \"format\" must not be empty");
   if (const json* offset = Member(clock, "offset")) {
     const std::string at = where + ", \"offset\"";
@@ -103,16 +103,16 @@ FieldPartSpec ReadClock(const json& clock, const std::string& where) {
   return part;
 }
 
-FieldPartSpec ReadPart(const json& value, const std::string& where) {
-  if (value.is_string()) return FieldPartSpec::Text(OString::FromUtf8(value.get<std::string>()));
+FieldPartDescription ReadPart(const json& value, const std::string& where) {
+  if (value.is_string()) return FieldPartDescription::Text(OString::FromUtf8(value.get<std::string>()));
   if (!value.is_object()) Fail(where, "a part must be a string or an object");
   CheckKeys(value, {"text", "counter", "clock", "external"}, where);
   const int kinds = (value.contains("text") ? 1 : 0) + (value.contains("counter") ? 1 : 0) +
                     (value.contains("clock") ? 1 : 0);
   if (kinds != 1) Fail(where, "a part holds exactly one of \"text\", \"counter\" and \"clock\"");
-  FieldPartSpec part;
+  FieldPartDescription part;
   if (value.contains("text"))
-    part = FieldPartSpec::Text(Text(value, "text", where));
+    part = FieldPartDescription::Text(Text(value, "text", where));
   else if (value.contains("counter"))
     part = ReadCounter(value["counter"], where + ", \"counter\"");
   else
@@ -123,9 +123,9 @@ FieldPartSpec ReadPart(const json& value, const std::string& where) {
 
 }  // namespace
 
-FieldDataSpec ReadFieldData(const json& value, const std::string& where) {
-  FieldDataSpec description;
-  if (value.is_string()) return FieldDataSpec::PlainText(OString::FromUtf8(value.get<std::string>()));
+FieldDataDescription ReadFieldData(const json& value, const std::string& where) {
+  FieldDataDescription description;
+  if (value.is_string()) return FieldDataDescription::PlainText(OString::FromUtf8(value.get<std::string>()));
   const json* parts = &value;
   if (value.is_object()) {
     CheckKeys(value, {"parts", "concatenate"}, where);
@@ -138,8 +138,8 @@ FieldDataSpec ReadFieldData(const json& value, const std::string& where) {
   if (!parts->is_array()) Fail(where, "\"parts\" must be an array");
   int counters = 0;
   for (std::size_t i = 0; i < parts->size(); ++i) {
-    FieldPartSpec part = ReadPart((*parts)[i], where + ", part " + std::to_string(i + 1));
-    if (part.kind == FieldPartSpec::Kind::Counter && ++counters > 1)
+    FieldPartDescription part = ReadPart((*parts)[i], where + ", part " + std::to_string(i + 1));
+    if (part.kind == FieldPartDescription::Kind::Counter && ++counters > 1)
       Fail(where, "a field holds at most one counter part");
     description.parts.push_back(std::move(part));
   }

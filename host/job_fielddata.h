@@ -13,6 +13,6 @@ namespace drvhost {
 // Reads the value of a drawing call's "data" key: a string (one plain text part), an array of
 // parts, or an object {"parts": [...], "concatenate": bool}. Throws HostError, starting with
 // `where` (the file and the place in it), for a mistyped, unknown or out-of-range value.
-FieldDataSpec ReadFieldData(const nlohmann::json& value, const std::string& where);
+FieldDataDescription ReadFieldData(const nlohmann::json& value, const std::string& where);
 
 }  // namespace drvhost

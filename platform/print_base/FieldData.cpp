@@ -194,31 +194,31 @@ void FieldData::AddSubString(OString text) {
   m_SubStrings.Add(sub);
 }
 
-void FieldData::Set(const FieldDataSpec& description) {
-  if (&description != &spec_) spec_ = description;
+void FieldData::Set(const FieldDataDescription& description) {
+  if (&description != &description_) description_ = description;
   m_SubStrings.RemoveAll();
   m_Serialization.reset();
   m_SetData.Empty();
   m_HasSetData = false;
-  m_Flags = spec_.flags & ~(FIELD_FLAG_COUNTER | FIELD_FLAG_CLOCK);
+  m_Flags = description_.flags & ~(FIELD_FLAG_COUNTER | FIELD_FLAG_CLOCK);
   m_Step = 0;
-  const FieldPartSpec* counter = nullptr;
-  for (const FieldPartSpec& part : spec_.parts) {
-    if (part.kind == FieldPartSpec::Kind::Counter && !counter) counter = &part;
+  const FieldPartDescription* counter = nullptr;
+  for (const FieldPartDescription& part : description_.parts) {
+    if (part.kind == FieldPartDescription::Kind::Counter && !counter) counter = &part;
   }
   if (counter) m_Step = counter->step;
 
-  for (const FieldPartSpec& part : spec_.parts) {
+  for (const FieldPartDescription& part : description_.parts) {
     int before = m_SubStrings.GetSize();
     AddSubString(part.text);  // through the module's slot
     if (m_SubStrings.GetSize() <= before) continue;
     FieldSubString* sub = m_SubStrings.GetAt(m_SubStrings.GetSize() - 1);
     if (!sub) continue;
     sub->m_External = part.external;
-    if (part.kind == FieldPartSpec::Kind::Counter) {
+    if (part.kind == FieldPartDescription::Kind::Counter) {
       sub->m_Flags |= FIELD_FLAG_COUNTER;
       sub->m_Step = part.step;
-    } else if (part.kind == FieldPartSpec::Kind::Clock) {
+    } else if (part.kind == FieldPartDescription::Kind::Clock) {
       sub->m_Flags |= FIELD_FLAG_CLOCK;
       auto clock = std::make_unique<ClockData>();
       clock->Format = part.text;
@@ -246,15 +246,15 @@ bool FieldData::HasExternalSource() const {
 }
 
 OString FieldData::GetSerializablePart() const {
-  for (const FieldPartSpec& part : spec_.parts)
-    if (part.kind == FieldPartSpec::Kind::Counter) return part.text;
+  for (const FieldPartDescription& part : description_.parts)
+    if (part.kind == FieldPartDescription::Kind::Counter) return part.text;
   return OString();
 }
 
 OString FieldData::GetNonSerializablePart() const {
   OString text;
-  for (const FieldPartSpec& part : spec_.parts)
-    if (part.kind == FieldPartSpec::Kind::Text) text += part.text;
+  for (const FieldPartDescription& part : description_.parts)
+    if (part.kind == FieldPartDescription::Kind::Text) text += part.text;
   return text;
 }
 
@@ -277,9 +277,9 @@ OString FieldData::NewGetPrintData() const {
   return text;
 }
 
-void FieldData::NewParseData() { Set(spec_); }
+void FieldData::NewParseData() { Set(description_); }
 
-bool FieldData::NewIsPCTData() const { return spec_.prompted; }
+bool FieldData::NewIsPCTData() const { return description_.prompted; }
 
 bool FieldData::NewIsRTCData() const {
   for (FieldSubString* sub : m_SubStrings)

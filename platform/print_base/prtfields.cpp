@@ -26,7 +26,7 @@ prtfield_text::prtfield_text(const TextData& d, FieldCollection* collection)
       m_FaceName(d.faceName),
       m_FontSelect(d.fontSelect),
       m_FileID(d.fileId),
-      m_FieldDataSpec(d.fieldData) {}
+      m_FieldDataDescription(d.fieldData) {}
 
 prtfield_text::~prtfield_text() = default;
 
@@ -57,7 +57,7 @@ prtfield_barcode::prtfield_barcode(const BarcodeData1D& d, FieldCollection* coll
       m_CompositePrimaryLen(0),
       m_CompositeSecondaryLen(0),
       m_Text(d.text),
-      m_FieldDataSpec(d.fieldData) {}
+      m_FieldDataDescription(d.fieldData) {}
 
 // A 2D symbol has square modules: its bars and spaces are all one module wide.
 prtfield_barcode::prtfield_barcode(const BarcodeData2D& d, FieldCollection* collection)
@@ -85,7 +85,7 @@ prtfield_barcode::prtfield_barcode(const BarcodeData2D& d, FieldCollection* coll
       m_CompositePrimaryLen(d.compositePrimaryLen),
       m_CompositeSecondaryLen(d.compositeSecondaryLen),
       m_Text(d.text),
-      m_FieldDataSpec(d.fieldData) {}
+      m_FieldDataDescription(d.fieldData) {}
 
 prtfield_barcode::~prtfield_barcode() = default;
 

@@ -109,7 +109,7 @@ TEST(DrawCalls, TextRecordAndItsDefaults) {
   EXPECT_EQ(t.italic, 1);
   EXPECT_EQ(t.inverse, 0);
   ASSERT_EQ(t.fieldData.parts.size(), 2u);
-  EXPECT_EQ(t.fieldData.parts[1].kind, FieldPartSpec::Kind::Counter);
+  EXPECT_EQ(t.fieldData.parts[1].kind, FieldPartDescription::Kind::Counter);
 
   const TextData given = Record(R"({"kind": "text", "x": 1, "y": 2, "font": "3,7,100", "charWidth": 5, "width": 11,
                                   "height": 9, "text": "drawn", "reverse": true, "data": "printed"})")->texts[0];

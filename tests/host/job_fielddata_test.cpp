@@ -11,13 +11,13 @@ using drvhost::ReadFieldData;
 using nlohmann::json;
 
 TEST(JobFieldData, ReadsTextCounterAndClockParts) {
-  FieldDataSpec plain = ReadFieldData(json("Caf\u00e9"), "data");
+  FieldDataDescription plain = ReadFieldData(json("Caf\u00e9"), "data");
   ASSERT_EQ(plain.parts.size(), 1u);
-  EXPECT_EQ(plain.parts[0].kind, FieldPartSpec::Kind::Text);
+  EXPECT_EQ(plain.parts[0].kind, FieldPartDescription::Kind::Text);
   EXPECT_EQ(plain.parts[0].text, OString(u"Caf\u00e9"));
   EXPECT_TRUE(ReadFieldData(json(""), "data").parts.empty());
 
-  FieldDataSpec description = ReadFieldData(json::parse(R"({
+  FieldDataDescription description = ReadFieldData(json::parse(R"({
     "parts": [
       "LOT ",
       {"counter": {"start": "007", "step": -2, "alphabet": "own", "ownAlphabet": "0123456789",
@@ -30,8 +30,8 @@ TEST(JobFieldData, ReadsTextCounterAndClockParts) {
     "concatenate": true})"), "data");
   EXPECT_EQ(description.flags, FIELD_FLAG_CONCATENATE);
   ASSERT_EQ(description.parts.size(), 5u);
-  const FieldPartSpec& counter = description.parts[1];
-  EXPECT_EQ(counter.kind, FieldPartSpec::Kind::Counter);
+  const FieldPartDescription& counter = description.parts[1];
+  EXPECT_EQ(counter.kind, FieldPartDescription::Kind::Counter);
   EXPECT_EQ(counter.text, OString("007"));
   EXPECT_EQ(counter.step, -2);
   EXPECT_EQ(counter.alphabet, SERIAL_ALPHABET_OWN);
@@ -39,9 +39,9 @@ TEST(JobFieldData, ReadsTextCounterAndClockParts) {
   EXPECT_TRUE(counter.leadingZeros);
   EXPECT_EQ(counter.endValue, OString("999"));
   EXPECT_TRUE(description.parts[2].external);
-  EXPECT_EQ(description.parts[3].kind, FieldPartSpec::Kind::Clock);
+  EXPECT_EQ(description.parts[3].kind, FieldPartDescription::Kind::Clock);
   EXPECT_EQ(description.parts[3].text, OString("%d.%m.%Y"));
-  const FieldPartSpec& shifted = description.parts[4];
+  const FieldPartDescription& shifted = description.parts[4];
   EXPECT_EQ(shifted.text, OString("%H:%M"));
   EXPECT_EQ(shifted.years, 1);
   EXPECT_EQ(shifted.months, -2);
@@ -51,7 +51,7 @@ TEST(JobFieldData, ReadsTextCounterAndClockParts) {
   EXPECT_EQ(shifted.seconds, -2147483647 - 1);
 
   // The array form, and the counter's defaults.
-  FieldDataSpec array = ReadFieldData(json::parse(R"([{"counter": {"start": "C", "alphabet": "letters"}}])"), "data");
+  FieldDataDescription array = ReadFieldData(json::parse(R"([{"counter": {"start": "C", "alphabet": "letters"}}])"), "data");
   ASSERT_EQ(array.parts.size(), 1u);
   EXPECT_EQ(array.flags, 0u);
   EXPECT_EQ(array.parts[0].step, 1);

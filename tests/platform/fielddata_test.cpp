@@ -26,13 +26,13 @@ struct ModuleFieldData : FieldData {
   }
 };
 
-FieldDataSpec CounterField() {
-  FieldDataSpec description;
+FieldDataDescription CounterField() {
+  FieldDataDescription description;
   description.flags = FIELD_FLAG_CONCATENATE;
-  description.parts.push_back(FieldPartSpec::Text("LOT "));
-  description.parts.push_back(FieldPartSpec::Counter("0005", -2, SERIAL_ALPHABET_DECIMAL, true));
-  description.parts.push_back(FieldPartSpec::Text(""));
-  description.parts.push_back(FieldPartSpec::Clock("%d"));
+  description.parts.push_back(FieldPartDescription::Text("LOT "));
+  description.parts.push_back(FieldPartDescription::Counter("0005", -2, SERIAL_ALPHABET_DECIMAL, true));
+  description.parts.push_back(FieldPartDescription::Text(""));
+  description.parts.push_back(FieldPartDescription::Clock("%d"));
   return description;
 }
 
@@ -73,7 +73,7 @@ TEST(FieldData, SetBuildsSubStringsThroughTheModuleSlot) {
   EXPECT_TRUE(params->LeadingZeros());
 
   // Setting again replaces everything; plain text has no counter record.
-  data.Set(FieldDataSpec::PlainText("ABC"));
+  data.Set(FieldDataDescription::PlainText("ABC"));
   EXPECT_EQ(data.GetSubStrings().GetSize(), 1);
   EXPECT_EQ(data.m_Flags, 0u);
   EXPECT_FALSE(data.GetSerializationParameters());
@@ -118,15 +118,15 @@ TEST(FieldData, InitPrintsTextsAndShiftedClocks) {
       {"end %#", 0, 0, 0, 0, 0, 0, "end %#"},
   };
   for (const Case& c : cases) {
-    FieldDataSpec description;
-    FieldPartSpec part = FieldPartSpec::Clock(c.format);
+    FieldDataDescription description;
+    FieldPartDescription part = FieldPartDescription::Clock(c.format);
     part.years = c.years;
     part.months = c.months;
     part.days = c.days;
     part.hours = c.hours;
     part.minutes = c.minutes;
     part.seconds = c.seconds;
-    description.parts.push_back(FieldPartSpec::Text("T "));
+    description.parts.push_back(FieldPartDescription::Text("T "));
     description.parts.push_back(part);
     FieldData data;
     data.Set(description);
@@ -136,8 +136,8 @@ TEST(FieldData, InitPrintsTextsAndShiftedClocks) {
 }
 
 TEST(FieldData, SetDataReplacesTheDataAndExternalPartsAreMarked) {
-  FieldDataSpec description;
-  FieldPartSpec prompt = FieldPartSpec::Text("?");
+  FieldDataDescription description;
+  FieldPartDescription prompt = FieldPartDescription::Text("?");
   prompt.external = true;
   description.parts.push_back(prompt);
   description.prompted = true;

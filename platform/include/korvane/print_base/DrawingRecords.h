@@ -1,6 +1,6 @@
 // The drawing records that the framework hands to a device's drawing calls: text, 1D and 2D
 // barcodes, bitmaps, lines and boxes. Positions and sizes are in device dots. Text and barcode
-// records carry the description of their field data (FieldDataSpec), which the field binds with
+// records carry the description of their field data (FieldDataDescription), which the field binds with
 // FieldData::Set.
 #pragma once
 #include <vector>
@@ -33,7 +33,7 @@ public:
   OString faceName;
   OString fontSelect;         // "typeface,height in dots,aspect" of the chosen printer font
   DWORD fileId = 0;           // of a downloaded font; 0 for resident fonts
-  FieldDataSpec fieldData;
+  FieldDataDescription fieldData;
 
   const OString& GetFontSelect() const { return fontSelect; }
   DWORD GetFileID() const { return fileId; }
@@ -82,7 +82,7 @@ public:
   WORD code128Mode = 0;       // 3 set A, 4 set B, 5 set C; other values: automatic
   bool code128UccEan = false;
   OString text;
-  FieldDataSpec fieldData;
+  FieldDataDescription fieldData;
 
   const UTBarCodeData& GetBarcode() const { return barcode; }
 };
@@ -115,7 +115,7 @@ public:
   WORD compositePrimaryLen = 0;
   WORD compositeSecondaryLen = 0;
   OString text;
-  FieldDataSpec fieldData;
+  FieldDataDescription fieldData;
 
   const UT2DBarCodeData& GetBarcode() const { return barcode; }
 };

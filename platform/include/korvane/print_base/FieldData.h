@@ -1,6 +1,6 @@
 // Field data of a text or barcode drawing call: the field's text split into sub-strings (plain
 // text, a counter or serial part, clock parts), the field's flag word and step, and the
-// serialisation record of its counter. A drawing record carries a FieldDataSpec; FieldData::Set
+// serialisation record of its counter. A drawing record carries a FieldDataDescription; FieldData::Set
 // turns it into sub-strings through the module's AddSubString (slot 6).
 #pragma once
 #include <cstddef>
@@ -41,7 +41,7 @@ public:
 };
 
 // One part of a field's description, as a drawing record carries it.
-struct FieldPartSpec {
+struct FieldPartDescription {
   enum class Kind { Text, Counter, Clock };
 
   Kind kind = Kind::Text;
@@ -60,14 +60,14 @@ struct FieldPartSpec {
   // Clock parts: offsets from the current time.
   LONG years = 0, months = 0, days = 0, hours = 0, minutes = 0, seconds = 0;
 
-  static FieldPartSpec Text(OString text) {
-    FieldPartSpec p;
+  static FieldPartDescription Text(OString text) {
+    FieldPartDescription p;
     p.text = std::move(text);
     return p;
   }
-  static FieldPartSpec Counter(OString start, LONG step = 1, WORD alphabet = SERIAL_ALPHABET_DECIMAL,
+  static FieldPartDescription Counter(OString start, LONG step = 1, WORD alphabet = SERIAL_ALPHABET_DECIMAL,
                                bool leadingZeros = false) {
-    FieldPartSpec p;
+    FieldPartDescription p;
     p.kind = Kind::Counter;
     p.text = std::move(start);
     p.step = step;
@@ -75,8 +75,8 @@ struct FieldPartSpec {
     p.leadingZeros = leadingZeros;
     return p;
   }
-  static FieldPartSpec Clock(OString format) {
-    FieldPartSpec p;
+  static FieldPartDescription Clock(OString format) {
+    FieldPartDescription p;
     p.kind = Kind::Clock;
     p.text = std::move(format);
     return p;
@@ -84,15 +84,15 @@ struct FieldPartSpec {
 };
 
 // The description of a field's data.
-struct FieldDataSpec {
-  std::vector<FieldPartSpec> parts;
+struct FieldDataDescription {
+  std::vector<FieldPartDescription> parts;
   DWORD flags = 0;        // further field flags, e.g. FIELD_FLAG_CONCATENATE
   bool prompted = false;  // the operator is asked for the data at print time
 
   // A description of one plain text part (nothing for an empty text).
-  static FieldDataSpec PlainText(const OString& text) {
-    FieldDataSpec s;
-    if (!text.IsEmpty()) s.parts.push_back(FieldPartSpec::Text(text));
+  static FieldDataDescription PlainText(const OString& text) {
+    FieldDataDescription s;
+    if (!text.IsEmpty()) s.parts.push_back(FieldPartDescription::Text(text));
     return s;
   }
 };
@@ -196,13 +196,13 @@ public:
   // and the step that of its first counter part; every part's text goes through AddSubString,
   // and a part that was added then gets its kind bit, its clock and its external mark. Bit 4 is
   // set on the field data after all parts are added, when a counter part was among them.
-  void Set(const FieldDataSpec& description);
+  void Set(const FieldDataDescription& description);
   // Binds to a field that carries a description (its drawing record's field data).
   template <class Field>
-    requires requires(const Field* f) { f->GetFieldDataSpec(); }
+    requires requires(const Field* f) { f->GetFieldDataDescription(); }
   void Set(const Field* field) {
-    if (field) Set(field->GetFieldDataSpec());
-    else Set(FieldDataSpec{});
+    if (field) Set(field->GetFieldDataDescription());
+    else Set(FieldDataDescription{});
   }
 
   FieldSubStringArray& GetSubStrings() { return m_SubStrings; }
@@ -230,7 +230,7 @@ protected:
   bool NewIsRTCData() const;        // a sub-string is a clock part
 
 private:
-  FieldDataSpec spec_;
+  FieldDataDescription description_;
   std::shared_ptr<SerializationParameters> m_Serialization;
   OString m_SetData;
   bool m_HasSetData = false;

@@ -48,7 +48,7 @@ public:
   const UTBarCodeData& GetBarcode1D() const { return m_Barcode1D; }
   const UT2DBarCodeData& GetBarcode2D() const { return m_Barcode2D; }
   const OString& GetText() const { return m_Text; }
-  const FieldDataSpec& GetFieldDataSpec() const { return m_FieldDataSpec; }
+  const FieldDataDescription& GetFieldDataDescription() const { return m_FieldDataDescription; }
 
   bool m_Is2D;
   UTBarCodeData m_Barcode1D;
@@ -73,5 +73,5 @@ public:
   int m_CompositePrimaryLen;
   int m_CompositeSecondaryLen;
   OString m_Text;
-  FieldDataSpec m_FieldDataSpec;
+  FieldDataDescription m_FieldDataDescription;
 };

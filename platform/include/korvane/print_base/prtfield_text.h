@@ -18,7 +18,7 @@ public:
   const OString& GetFontSelect() const { return m_FontSelect; }
   DWORD GetFileID() const { return m_FileID; }
   // The description of the field's data (FieldData::Set reads it).
-  const FieldDataSpec& GetFieldDataSpec() const { return m_FieldDataSpec; }
+  const FieldDataDescription& GetFieldDataDescription() const { return m_FieldDataDescription; }
 
   // Copied from the drawing record; see TextData.
   LONG m_X;
@@ -43,5 +43,5 @@ public:
   OString m_FaceName;
   OString m_FontSelect;
   DWORD m_FileID;
-  FieldDataSpec m_FieldDataSpec;
+  FieldDataDescription m_FieldDataDescription;
 };

@@ -90,7 +90,7 @@ inline TextData Text(LONG x, LONG y, WORD rotation, const char* text, const char
   t.y = y;
   t.rotation = rotation;
   t.text = text;
-  t.fieldData = FieldDataSpec::PlainText(t.text);
+  t.fieldData = FieldDataDescription::PlainText(t.text);
   t.fontSelect = fontSelect;
   t.charWidth = 5;
   t.width = 5 * t.text.GetLength();

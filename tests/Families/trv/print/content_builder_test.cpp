@@ -63,14 +63,14 @@ struct Bench {
   std::vector<std::shared_ptr<TrvOOutputElement>> outputs;
 };
 
-void Fill(ExtFieldData& data, const FieldDataSpec& description) {
+void Fill(ExtFieldData& data, const FieldDataDescription& description) {
   data.Set(description);
   for (FieldSubString* sub : data.GetSubStrings()) sub->Init();
 }
 
-FieldDataSpec Counter(const char* fixed, FieldPartSpec counter) {
-  FieldDataSpec description;
-  if (*fixed) description.parts.push_back(FieldPartSpec::Text(fixed));
+FieldDataDescription Counter(const char* fixed, FieldPartDescription counter) {
+  FieldDataDescription description;
+  if (*fixed) description.parts.push_back(FieldPartDescription::Text(fixed));
   description.parts.push_back(counter);
   return description;
 }
@@ -93,7 +93,7 @@ std::vector<std::string> ParameterNames(const TrvOTransformContent& t) {
 TEST(TrvContentBuilder, PlainStaticText) {
   Bench b;
   ExtFieldData data;
-  Fill(data, FieldDataSpec::PlainText("Best before"));
+  Fill(data, FieldDataDescription::PlainText("Best before"));
   b.Build(data);
   // The trigger first (the job's first content), then the text; no concatenator for one content.
   EXPECT_EQ(b.recorded, std::vector<std::uint32_t>{2});
@@ -101,8 +101,8 @@ TEST(TrvContentBuilder, PlainStaticText) {
 
   // Two plain parts are joined; the trigger is not added again.
   ExtFieldData two;
-  FieldDataSpec description;
-  description.parts = {FieldPartSpec::Text("A"), FieldPartSpec::Text("B")};
+  FieldDataDescription description;
+  description.parts = {FieldPartDescription::Text("A"), FieldPartDescription::Text("B")};
   Fill(two, description);
   b.Build(two);
   EXPECT_EQ(two.m_ContentIds, (std::vector<std::uint32_t>{3, 4}));
@@ -116,7 +116,7 @@ TEST(TrvContentBuilder, PlainStaticText) {
 
   // The "always join" flag makes a concatenator for a single content too.
   ExtFieldData single;
-  FieldDataSpec joined = FieldDataSpec::PlainText("C");
+  FieldDataDescription joined = FieldDataDescription::PlainText("C");
   joined.flags = FIELD_FLAG_CONCATENATE;
   Fill(single, joined);
   b.Build(single);
@@ -128,7 +128,7 @@ TEST(TrvContentBuilder, NumericCounterWithFixedTextAndItsCompanions) {
   Bench b;
   b.device().m_Copies = 3;  // Repeat 2
   ExtFieldData data;
-  Fill(data, Counter("LOT ", FieldPartSpec::Counter("5", 1)));
+  Fill(data, Counter("LOT ", FieldPartDescription::Counter("5", 1)));
   b.Build(data);
   // Counter 1, trigger 2, reset-all 3, fixed text 4, logic 5, reset 6, set route 7, enable route 8,
   // update 9, concatenator 10 (fixed text before the counter), false content 11.
@@ -140,7 +140,7 @@ TEST(TrvContentBuilder, NumericCounterWithFixedTextAndItsCompanions) {
 TEST(TrvContentBuilder, NumericCounterWithLeadingZerosAndNegativeStep) {
   Bench b;
   ExtFieldData data;
-  Fill(data, Counter("", FieldPartSpec::Counter("007", -2, SERIAL_ALPHABET_DECIMAL, true)));
+  Fill(data, Counter("", FieldPartDescription::Counter("007", -2, SERIAL_ALPHABET_DECIMAL, true)));
   b.Build(data);
   // Without fixed text and without the join flag the counter is the field's content.
   EXPECT_EQ(b.recorded, std::vector<std::uint32_t>{1});
@@ -171,7 +171,7 @@ TEST(TrvContentBuilder, CounterWidthsAndLimits) {
     Bench b;
     b.device().m_Copies = c.copies;
     ExtFieldData data;
-    Fill(data, Counter("", FieldPartSpec::Counter(c.start, 1, c.alphabet, c.zeros)));
+    Fill(data, Counter("", FieldPartDescription::Counter(c.start, 1, c.alphabet, c.zeros)));
     b.Build(data);
     auto* counter = dynamic_cast<TrvOTransformContent*>(b.device().GetContents().at(2).get());
     ASSERT_NE(counter, nullptr) << c.start;
@@ -188,7 +188,7 @@ TEST(TrvContentBuilder, CounterWidthsAndLimits) {
   // A counter of another kind keeps its transform and companions, without format parameters.
   Bench b;
   ExtFieldData data;
-  Fill(data, Counter("FIX", FieldPartSpec::Counter("1F", 1, SERIAL_ALPHABET_HEXADECIMAL)));
+  Fill(data, Counter("FIX", FieldPartDescription::Counter("1F", 1, SERIAL_ALPHABET_HEXADECIMAL)));
   b.Build(data);
   auto* counter = dynamic_cast<TrvOTransformContent*>(b.device().GetContents().at(2).get());
   ASSERT_NE(counter, nullptr);
@@ -201,10 +201,10 @@ TEST(TrvContentBuilder, CounterWidthsAndLimits) {
 TEST(TrvContentBuilder, AlphabeticCountersShareTheJobsContents) {
   Bench b;
   ExtFieldData first;
-  Fill(first, Counter("", FieldPartSpec::Counter("C", 3, SERIAL_ALPHABET_LETTERS)));
+  Fill(first, Counter("", FieldPartDescription::Counter("C", 3, SERIAL_ALPHABET_LETTERS)));
   b.Build(first);
   ExtFieldData second;
-  FieldDataSpec joined = Counter("", FieldPartSpec::Counter("AB", -1, SERIAL_ALPHABET_LETTERS));
+  FieldDataDescription joined = Counter("", FieldPartDescription::Counter("AB", -1, SERIAL_ALPHABET_LETTERS));
   joined.flags = FIELD_FLAG_CONCATENATE;
   Fill(second, joined);
   b.Build(second);
@@ -216,10 +216,10 @@ TEST(TrvContentBuilder, AlphabeticCountersShareTheJobsContents) {
 
 TEST(TrvContentBuilder, ClocksWithoutAndWithOffset) {
   Bench b;
-  FieldDataSpec description;
-  description.parts.push_back(FieldPartSpec::Clock("%A %d %B"));
-  description.parts.push_back(FieldPartSpec::Text(" "));
-  FieldPartSpec shifted = FieldPartSpec::Clock("%H:%M");
+  FieldDataDescription description;
+  description.parts.push_back(FieldPartDescription::Clock("%A %d %B"));
+  description.parts.push_back(FieldPartDescription::Text(" "));
+  FieldPartDescription shifted = FieldPartDescription::Clock("%H:%M");
   shifted.hours = -2;
   description.parts.push_back(shifted);
   ExtFieldData data;
@@ -269,8 +269,8 @@ TEST(TrvContentBuilder, SharedContentsAreMadeOnceAndAddedOnce) {
 
 TEST(TrvContentBuilder, SubStringPhasesAndTheRolloverInitializer) {
   Bench b;
-  FieldDataSpec description;
-  description.parts = {FieldPartSpec::Text("AB"), FieldPartSpec::Clock("%d.%m.%Y"), FieldPartSpec::Text("")};
+  FieldDataDescription description;
+  description.parts = {FieldPartDescription::Text("AB"), FieldPartDescription::Clock("%d.%m.%Y"), FieldPartDescription::Text("")};
   ExtFieldData data;
   data.Set(description);
   ASSERT_EQ(data.GetSubStrings().GetSize(), 2);

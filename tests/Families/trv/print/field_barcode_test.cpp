@@ -22,7 +22,7 @@ BarcodeData1D Barcode(WORD symbology, const char* data, LONG narrowBar = 2, LONG
   b.narrowSpace = narrowSpace;
   b.wideSpace = wideSpace;
   b.text = data;
-  b.fieldData = FieldDataSpec::PlainText(b.text);
+  b.fieldData = FieldDataDescription::PlainText(b.text);
   return b;
 }
 
@@ -37,7 +37,7 @@ BarcodeData2D Code2D(WORD symbology, char16_t ecc = 0, WORD option = 0) {
   b.height = 24;
   b.moduleSize = 2;
   b.text = "https://example.com/1";
-  b.fieldData = FieldDataSpec::PlainText(b.text);
+  b.fieldData = FieldDataDescription::PlainText(b.text);
   return b;
 }
 
@@ -64,7 +64,7 @@ std::string Parts(const Draw& draw) {
 TEST(TrvBarcodeField, SymbologyTableGolden) {
   BarcodeData1D code128External = Barcode(3, "");
   code128External.code128Mode = 5;
-  code128External.fieldData.parts = {FieldPartSpec::Text("AB"), FieldPartSpec::Text("12")};
+  code128External.fieldData.parts = {FieldPartDescription::Text("AB"), FieldPartDescription::Text("12")};
   code128External.fieldData.parts[1].external = true;
   const struct Row {
     const char* what;
@@ -114,7 +114,7 @@ TEST(TrvBarcodeField, TwoDimensionalGolden) {
 // properties, the true content once for two barcodes, the MrcCreator taking the concatenator.
 TEST(TrvBarcodeField, ContentsGolden) {
   BarcodeData1D counted = With(Barcode(1, "SN0001", 2, 6, 2, 4), Hr::Below);
-  counted.fieldData.parts = {FieldPartSpec::Text("SN"), FieldPartSpec::Counter("0001", 1, SERIAL_ALPHABET_DECIMAL, true)};
+  counted.fieldData.parts = {FieldPartDescription::Text("SN"), FieldPartDescription::Counter("0001", 1, SERIAL_ALPHABET_DECIMAL, true)};
   BarcodeData1D fixed = With(Barcode(9, "400638133393"), Hr::Off);
   fixed.barcode.y = 20;
   Printer p;
@@ -146,9 +146,9 @@ TEST(TrvBarcodeField, Code128MarkersAndStartingCodeSets) {
     SCOPED_TRACE("mode " + std::to_string(r.mode) + (r.external ? " with an external part" : ""));
     BarcodeData1D b = Barcode(3, "");
     b.code128Mode = r.mode;
-    b.fieldData.parts = {FieldPartSpec::Text(OString(data))};
+    b.fieldData.parts = {FieldPartDescription::Text(OString(data))};
     if (r.external) {
-      b.fieldData.parts.push_back(FieldPartSpec::Text("X1"));
+      b.fieldData.parts.push_back(FieldPartDescription::Text("X1"));
       b.fieldData.parts.back().external = true;
     }
     Printer p;

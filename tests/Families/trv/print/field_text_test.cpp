@@ -22,9 +22,9 @@ TEST(TrvTextField, QuadrantsGolden) {
   reverse.italic = 1;
   TextData emptyDrawn = Text(700, 20, 1800, "");  // nothing drawn, four characters printed
   emptyDrawn.width = 30;
-  emptyDrawn.fieldData = FieldDataSpec::PlainText("ABCD");
+  emptyDrawn.fieldData = FieldDataDescription::PlainText("ABCD");
   TextData scaled = Text(800, 20, 1800, "ABCDEF");  // six drawn, three printed: width 15
-  scaled.fieldData = FieldDataSpec::PlainText("ABC");
+  scaled.fieldData = FieldDataDescription::PlainText("ABC");
   const std::vector<Draw> draws = {
       DrawText(Text(100, 0, 0, "Q0")),       DrawText(Text(100, 8, 449, "Q0")),
       DrawText(Text(200, 0, 450, "Q1")),     DrawText(Text(210, 0, 900, "Q1")),
@@ -114,9 +114,9 @@ TEST(TrvTextField, FontSelection) {
 TEST(TrvTextField, ContentsGolden) {
   TextData clock = Text(10, 2, 0, "18.12.2026");
   clock.charWidth = 6;
-  clock.fieldData.parts = {FieldPartSpec::Clock("%d.%m.%Y")};
+  clock.fieldData.parts = {FieldPartDescription::Clock("%d.%m.%Y")};
   TextData counter = Text(10, 12, 900, "LOT 0005");
-  counter.fieldData.parts = {FieldPartSpec::Text("LOT "), FieldPartSpec::Counter("0005", 1, SERIAL_ALPHABET_DECIMAL, true)};
+  counter.fieldData.parts = {FieldPartDescription::Text("LOT "), FieldPartDescription::Counter("0005", 1, SERIAL_ALPHABET_DECIMAL, true)};
   const std::vector<Draw> draws = {DrawText(Text(10, 20, 0, "FIXED")), DrawText(clock), DrawText(counter)};
   std::string parts = FieldPartsOf(draws);
   // The clock's rendering time and the counter's storage GUID change at every run.
