@@ -51,8 +51,8 @@ void EngineBase::SendReply(const Bytes& head, Bytes rest, std::uint64_t nowMs, c
         const std::size_t piece = std::max<std::size_t>(1, fault->pieceSize);
         for (std::size_t pos = 0, k = 1; pos < rest.size(); pos += piece, ++k) {
           const std::size_t n = std::min(piece, rest.size() - pos);
-          Emit(Bytes(rest.begin() + static_cast<std::ptrdiff_t>(pos), rest.begin() + static_cast<std::ptrdiff_t>(pos + n)),
-               due + k * fault->delayMs);
+          const auto from = rest.begin() + static_cast<std::ptrdiff_t>(pos);
+          Emit(Bytes(from, from + static_cast<std::ptrdiff_t>(n)), due + k * fault->delayMs);
         }
         return;
       }

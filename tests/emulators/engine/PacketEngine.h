@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineBase.h"
@@ -56,6 +57,15 @@ public:
   const std::vector<PacketRequest>& Requests() const { return requests_; }
 
 protected:
+  // For a family engine's own Handle, whose handlers take the family engine.
+  template <typename Engine, typename Fn>
+  void HandleAs(std::uint32_t identifier, Framer framer, Fn handler) {
+    Handle(identifier, std::move(framer),
+           [handler = std::move(handler)](PacketEngine& engine, const PacketRequest& request) {
+             return handler(static_cast<Engine&>(engine), request);
+           });
+  }
+
   void TakeRequests(Bytes& input, std::uint64_t nowMs) override;
   // The general-response code for a message of this type that has no handler.
   virtual std::uint8_t UnknownMessageCode(std::uint8_t type) const;

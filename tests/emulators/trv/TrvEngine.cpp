@@ -30,10 +30,7 @@ TrvEngine::TrvEngine() {
 }
 
 void TrvEngine::Handle(std::uint32_t identifier, Framer framer, Handler handler) {
-  PacketEngine::Handle(identifier, std::move(framer),
-                       [handler = std::move(handler)](PacketEngine& engine, const PacketRequest& request) {
-                         return handler(static_cast<TrvEngine&>(engine), request);
-                       });
+  HandleAs<TrvEngine>(identifier, std::move(framer), std::move(handler));
 }
 
 TrvEngine::Framer TrvEngine::Strings(int count, std::size_t trailingBytes) {
