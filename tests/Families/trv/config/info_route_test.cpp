@@ -92,7 +92,7 @@ TEST_F(InfoRoute, StoreLabelsListTheFilesOfTheDefaultStore) {
   q.QueryStoreLabels();
   EXPECT_EQ(Names(q.LabelNames()), (std::vector<std::string>{"BOX.XML", "CASE.XML"}));
   ASSERT_EQ(engine.Requests().back().Id(), 0x403EBu);
-  EXPECT_EQ(engine.Requests().back().StringAt(0), "\\[DefaultStore]\\Labels");
+  EXPECT_EQ(emu::TrvString(engine.Requests().back(), 0), "\\[DefaultStore]\\Labels");
   EXPECT_EQ(session.Requests().back().name, OString("S10413"));
 }
 

@@ -15,6 +15,7 @@
 #include "ProtocolInterface_TRV.h"
 #include "TrvEngine.h"
 #include "korvane/config_base/Port.h"
+#include "korvane/driver_core/ByteOrder.h"
 #include "korvane/testkit/DebugCapture.h"
 #include "korvane/testkit/ManualClock.h"
 #include "korvane/driver_core/ByteOrder.h"
@@ -345,10 +346,10 @@ TEST(ProtocolTrvTiming, HeaderWaitAndPayloadWindow) {
     emu::TrvFault fault;
     bool confirmed;
   } cases[] = {
-      {"header at 5000 ms", Fault(K::LateHeader, 5000), true},
-      {"header at 5001 ms", Fault(K::LateHeader, 5001), false},
-      {"payload 5000 ms after the header", Fault(K::SlowPayload, 5000, 1), true},
-      {"payload 5100 ms after the header", Fault(K::SlowPayload, 5100, 1), false},
+      {"header at 5000 ms", Fault(K::LateReply, 5000), true},
+      {"header at 5001 ms", Fault(K::LateReply, 5001), false},
+      {"payload 5000 ms after the header", Fault(K::SlowPieces, 5000, 1), true},
+      {"payload 5100 ms after the header", Fault(K::SlowPieces, 5100, 1), false},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -358,7 +359,7 @@ TEST(ProtocolTrvTiming, HeaderWaitAndPayloadWindow) {
   // Progress does not extend the payload window: 2-byte pieces every 1500 ms of an 18-byte
   // payload arrive until 13500 ms, and the read gives up.
   Rig rig;
-  rig.engine.InjectFault(Fault(K::SlowPayload, 1500, 2));
+  rig.engine.InjectFault(Fault(K::SlowPieces, 1500, 2));
   rig.proto.OnPreQuery();
   ASSERT_TRUE(rig.Send({4, 0, 0x04, 0x1A}));
   BYTE buffer[64];
@@ -377,7 +378,7 @@ TEST(ProtocolTrvTiming, CheckStateStopsWritesAndReadsAtOnce) {
   } cases[] = {
       {"stalled write", 1'000'000, std::nullopt},
       {"missing header", 0, Fault(K::NoReply)},
-      {"missing payload", 0, Fault(K::SlowPayload, 4000, 1)},
+      {"missing payload", 0, Fault(K::SlowPieces, 4000, 1)},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -415,7 +416,7 @@ TEST(ProtocolTrvReplies, DrainingIsBoundedAndOversizedRepliesWarn) {
   Rig rig;
   rig.engine.Handle(0x403EB, emu::TrvEngine::Strings(1, 4), [](emu::TrvEngine&, const emu::TrvRequest&) {
     Bytes p;
-    emu::PutBE32(p, 1);
+    korvane::AppendBE32(p, 1);
     emu::PutString(p, std::string(50000, 'n'));
     return emu::TrvReply{std::nullopt, p};
   });
@@ -467,7 +468,7 @@ TEST(ProtocolTrvQuery, ReplyWithHeaderCutToTheBuffer) {
 TEST(ProtocolTrvQuery, NoReplyIsTakenForARequestThatWasNotWritten) {
   Rig rig;
   rig.proto.OnPreQuery();
-  rig.engine.InjectFault(Fault(emu::TrvFault::LateHeader, 6000));
+  rig.engine.InjectFault(Fault(emu::TrvFault::LateReply, 6000));
   ASSERT_TRUE(rig.Send({4, 0, 0x04, 0x1A}));  // default store name, answered after 6000 ms
   BYTE buffer[64];
   std::uint32_t read = 0;

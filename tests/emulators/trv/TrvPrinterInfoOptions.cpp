@@ -1,21 +1,10 @@
 // The emulator's options for what the TRV printer reports.
 #include <sstream>
 
+#include "EmulatedFamily.h"
 #include "TrvPrinterInfo.h"
 
 namespace emu {
-
-bool ParseDecimal(const std::string& text, unsigned long max, unsigned long& out) {
-  if (text.empty() || text.size() > 10) return false;
-  unsigned long v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<unsigned long>(c - '0');
-  }
-  if (v > max) return false;
-  out = v;
-  return true;
-}
 
 namespace {
 

@@ -43,7 +43,7 @@ struct TrvPrinterInfo {
 
 TrvPrinterInfo& TrvPrinterInfoOf(TrvEngine& engine);
 
-// Command-line options of the emulator that set what the printer reports:
+// Options of printer-emulator's TRV family (TrvFamily.cpp) that set what the printer reports:
 //   --state N  --fault-entry NUMBER[:LEVEL]  --print-count OVERALL[:SELECTED]  --job NAME
 //   --identity TEXT  --model-code N  --hours N  --ink N  --solvent N  --ink-state N
 //   --default-store NAME  --label NAME  --names-5041 A,B,...  --names-11601 A,B,...
@@ -52,10 +52,6 @@ TrvPrinterInfo& TrvPrinterInfoOf(TrvEngine& engine);
 bool IsTrvPrinterInfoOption(const std::string& option);
 bool ApplyTrvPrinterInfoOption(TrvPrinterInfo& info, const std::string& option, const std::string& value,
                                std::string* error);
-
-// A decimal number of one to ten digits, at most max, for the emulator's options; false (out
-// untouched) for anything else.
-bool ParseDecimal(const std::string& text, unsigned long max, unsigned long& out);
 
 // The label names stored directly in a store ("\store\name" paths of the engine), then the extras.
 std::vector<std::string> TrvStoreLabels(TrvEngine& engine, const std::string& store);

@@ -1,6 +1,7 @@
 // The job side of the emulated printer: files into the label store, label selection, pre-select
 // and the printer clock.
 #include "TrvEngine.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 namespace emu {
 namespace {
@@ -16,27 +17,25 @@ bool KnownStore(const std::string& store) {
 
 // Payload: store path, file name, content (three strings), then the content type byte.
 TrvReply FileTransfer(TrvEngine& engine, const TrvRequest& request) {
-  const std::string store = request.StringAt(0);
-  const std::string name = request.StringAt(1);
+  const std::string store = TrvString(request, 0);
+  const std::string name = TrvString(request, 1);
   if (!KnownStore(store) || name.empty()) return TrvReply::Refuse(1);
   std::size_t pos = 8 + store.size() + name.size();
-  const std::size_t length = ReadBE32(request.payload.data() + pos);
+  const std::size_t length = korvane::ReadBE32(request.payload.data() + pos);
   pos += 4;
   StoredFile file;
   file.content.assign(request.payload.begin() + static_cast<std::ptrdiff_t>(pos),
                       request.payload.begin() + static_cast<std::ptrdiff_t>(pos + length));
   file.contentType = request.payload.back();
-  const std::string path = store + "\\" + name;
-  engine.Store()[path] = file;
-  if (engine.onStored) engine.onStored(path, engine.Store()[path]);
+  engine.StoreFile(store + "\\" + name, file);
   return TrvReply::Confirm();
 }
 
 // Payload: store path and file name; refused when the label is not in the store.
 TrvReply SelectLabel(TrvEngine& engine, const TrvRequest& request) {
-  const std::string path = request.StringAt(0) + "\\" + request.StringAt(1);
+  const std::string path = TrvString(request, 0) + "\\" + TrvString(request, 1);
   if (!engine.Find(path)) return TrvReply::Refuse(1);
-  engine.selectedLabel = path;
+  engine.SelectLabel(path);
   return TrvReply::Confirm();
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "TrvPrinterInfo.h"
+#include "korvane/driver_core/ByteOrder.h"
 
 namespace emu {
 namespace {
@@ -25,7 +26,7 @@ constexpr std::uint8_t kPropertyNotSupported = 1;
 
 Bytes NameList(const std::vector<std::string>& names) {
   Bytes out;
-  PutBE32(out, static_cast<std::uint32_t>(names.size()));
+  korvane::AppendBE32(out, static_cast<std::uint32_t>(names.size()));
   for (const std::string& n : names) PutString(out, n);
   return out;
 }
@@ -47,7 +48,7 @@ TrvEngine::Handler Known(std::uint32_t id, Bytes (*reply)(TrvEngine&, const TrvR
 
 Bytes State(TrvEngine& e, const TrvRequest&) {
   Bytes out;
-  PutBE32(out, TrvPrinterInfoOf(e).state);
+  korvane::AppendBE32(out, TrvPrinterInfoOf(e).state);
   return out;
 }
 
@@ -57,9 +58,9 @@ Bytes Faults(TrvEngine& e, const TrvRequest&) {
   const std::size_t n = std::min<std::size_t>(faults.size(), 255);
   Bytes out{static_cast<std::uint8_t>(n)};
   for (std::size_t i = 0; i < n; ++i) {
-    PutBE16(out, faults[i].number);
+    korvane::AppendBE16(out, faults[i].number);
     out.insert(out.end(), 13, 0);
-    PutBE16(out, faults[i].level);
+    korvane::AppendBE16(out, faults[i].level);
   }
   return out;
 }
@@ -68,9 +69,9 @@ Bytes Faults(TrvEngine& e, const TrvRequest&) {
 Bytes Counters(TrvEngine& e, const TrvRequest&) {
   const TrvPrinterInfo& info = TrvPrinterInfoOf(e);
   Bytes out;
-  PutBE32(out, 0);
-  PutBE32(out, info.overallPrintCount);
-  PutBE32(out, info.selectedJobPrintCount);
+  korvane::AppendBE32(out, 0);
+  korvane::AppendBE32(out, info.overallPrintCount);
+  korvane::AppendBE32(out, info.selectedJobPrintCount);
   out.insert(out.end(), 8, 0);
   return out;
 }
@@ -87,7 +88,7 @@ Bytes SelectedJob(TrvEngine& e, const TrvRequest&) {
   PutString(out, "");
   PutString(out, name);
   out.insert(out.end(), 13, 0);
-  PutBE32(out, 0);
+  korvane::AppendBE32(out, 0);
   return out;
 }
 
@@ -103,7 +104,7 @@ Bytes Identity(TrvEngine& e, const TrvRequest&) {
 
 Bytes Hours(TrvEngine& e, const TrvRequest&) {
   Bytes out;
-  PutBE16(out, TrvPrinterInfoOf(e).hoursRemaining);
+  korvane::AppendBE16(out, TrvPrinterInfoOf(e).hoursRemaining);
   return out;
 }
 
@@ -119,7 +120,7 @@ Bytes DefaultStore(TrvEngine& e, const TrvRequest&) {
 
 // Payload: the store name, then 00 01 00 00.
 Bytes StoreLabels(TrvEngine& e, const TrvRequest& request) {
-  return NameList(TrvStoreLabels(e, request.StringAt(0)));
+  return NameList(TrvStoreLabels(e, TrvString(request, 0)));
 }
 
 Bytes Names5041(TrvEngine& e, const TrvRequest&) { return NameList(TrvPrinterInfoOf(e).names5041); }
