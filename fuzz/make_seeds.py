@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of every fuzz target (fuzz/corpus/<target>/) from the real formats:
-golden job units of the tests, the sample models and job, and printer replies laid out as the
-TRV printers send them. Run it again after a format changes; the seeds are kept in the tree."""
+"""Writes the seed corpus of the TRV and drvhost fuzz targets (fuzz/<group>/corpus/<target>/)
+from the real formats: golden job units of the tests, the sample models and job, and printer
+replies laid out as the TRV printers send them. Run it again after a format changes; the seeds are kept in the tree."""
 import pathlib
 import shutil
 import struct
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-CORPUS = ROOT / "fuzz" / "corpus"
+FUZZ = ROOT / "fuzz"
+# drvhost's parsers; the other targets here are TRV's.
+HOST_TARGETS = {"job_file", "image_file"}
 GOLDEN = ROOT / "tests" / "Families" / "trv"
 
 
@@ -72,16 +74,20 @@ def answer(data, delay=0, size=200):
     return bytes(out)
 
 
+_written = set()
+
+
 def write(target, name, data):
-    d = CORPUS / target
+    d = FUZZ / ("host" if target in HOST_TARGETS else "trv") / "corpus" / target
+    # A target's seeds are written afresh: the first write clears the folder.
+    if target not in _written and d.exists():
+        shutil.rmtree(d)
+    _written.add(target)
     d.mkdir(parents=True, exist_ok=True)
     (d / name).write_bytes(data)
 
 
 def main():
-    if CORPUS.exists():
-        shutil.rmtree(CORPUS)
-
     write("status_reply", "full", STATE + FAULTS + COUNTERS + SELECTED)
     write("status_reply", "no-faults", STATE + NO_FAULTS + COUNTERS + SELECTED)
     write("status_reply", "general-responses", reply(9, 0, 4010, b"\x01") + reply(9, 1, 4000, b"\x01") + COUNTERS)

@@ -1,15 +1,37 @@
 # The fuzz targets, shared by the libFuzzer build (fuzz/) and the regression runners
-# (tests/fuzz/). Each target is fuzz/<name>.cpp with its LLVMFuzzerTestOneInput, plus what
-# korvane_fuzz_inputs adds below.
-set(KORVANE_FUZZ_TARGETS protocol_reply status_reply info_reply file_header job_unit job_file image_file model_file)
+# (tests/fuzz/). A target is fuzz/<group>/<name>.cpp with its LLVMFuzzerTestOneInput, its seeds in
+# fuzz/<group>/corpus/<name>/ and its kept crash inputs in tests/fuzz/regressions/<group>/<name>/.
+# A group is a family's folder (trv, ...) or host, for drvhost's parsers. KORVANE_FUZZ_TARGETS
+# lists them as <group>/<name>; korvane_fuzz_inputs adds what each needs beyond its own source.
+get_property(KORVANE_FAMILIES GLOBAL PROPERTY KORVANE_FAMILIES)
+file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*/*.cpp)
+set(KORVANE_FUZZ_TARGETS)
+foreach(src ${fuzz_sources})
+  file(RELATIVE_PATH id ${CMAKE_SOURCE_DIR}/fuzz ${src})
+  string(REGEX REPLACE "\\.cpp$" "" id ${id})
+  list(APPEND KORVANE_FUZZ_TARGETS ${id})
+endforeach()
+list(SORT KORVANE_FUZZ_TARGETS)
 
-# Adds to <target> what the fuzz target <name> needs beyond its own source.
-function(korvane_fuzz_inputs name target)
+# The executable's name part for target <group>/<name>: <group>_<name>.
+function(korvane_fuzz_name id out)
+  string(REPLACE "/" "_" name ${id})
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# Adds to <target> what the fuzz target <id> (<group>/<name>) needs beyond its own source.
+function(korvane_fuzz_inputs id target)
+  string(REGEX MATCH "^[^/]+" group ${id})
+  string(REGEX REPLACE "^[^/]+/" "" name ${id})
+  string(TOUPPER ${group} FAM)
+  if(NOT FAM IN_LIST KORVANE_FAMILIES AND NOT group STREQUAL "host")
+    message(FATAL_ERROR "fuzz/${id}.cpp: fuzz/${group} is neither a family's folder nor host")
+  endif()
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/${id}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
-  if(name MATCHES "^(protocol_reply|status_reply|info_reply|job_unit)$")
-    target_link_libraries(${target} PRIVATE trv_config korvane_testkit)
-  elseif(name MATCHES "^(file_header|model_file)$")
-    target_link_libraries(${target} PRIVATE trv_shared)
+  if(FAM IN_LIST KORVANE_FAMILIES)
+    # A family's parsers: its configuration core holds them all, with the shared core under it.
+    target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
   elseif(name MATCHES "^(job_file|image_file)$")
     # drvhost is an executable; its job reader and drawing-call parsers are compiled in.
     file(GLOB draw_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/draw_*.cpp)

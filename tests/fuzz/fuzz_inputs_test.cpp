@@ -1,5 +1,6 @@
-// Runs one fuzz target's input function on each of its seed inputs and kept crash inputs, one
-// test case per file, in the suite named after the target. An input that crashes, trips a
+// Runs one fuzz target's input function on each of its seed inputs (KORVANE_FUZZ_SEEDS) and kept
+// crash inputs (KORVANE_FUZZ_REGRESSIONS), one test case per file, in the suite named after the
+// target. An input that crashes, trips a
 // sanitizer, throws or fails a target's check fails its case.
 #include <gtest/gtest.h>
 
@@ -20,9 +21,10 @@ namespace fs = std::filesystem;
 
 const char* const kSuite = "fuzz_" KORVANE_FUZZ_TARGET;
 
-std::vector<fs::path> Inputs(const char* root) {
+// The files of a folder of the source tree.
+std::vector<fs::path> Inputs(const char* folder) {
   std::vector<fs::path> files;
-  const fs::path dir = fs::path(KORVANE_SOURCE_DIR) / root / KORVANE_FUZZ_TARGET;
+  const fs::path dir = fs::path(KORVANE_SOURCE_DIR) / folder;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec))
     if (entry.is_regular_file()) files.push_back(entry.path());
@@ -55,13 +57,13 @@ private:
 // A target without seeds would pass without running anything.
 class HasSeeds : public testing::Test {
 public:
-  void TestBody() override { EXPECT_FALSE(Inputs("fuzz/corpus").empty()) << "no seeds in fuzz/corpus/" KORVANE_FUZZ_TARGET; }
+  void TestBody() override { EXPECT_FALSE(Inputs(KORVANE_FUZZ_SEEDS).empty()) << "no seeds in " KORVANE_FUZZ_SEEDS; }
 };
 
 const bool registered = [] {
   testing::RegisterTest(kSuite, "has_seeds", nullptr, nullptr, __FILE__, __LINE__,
                         []() -> testing::Test* { return new HasSeeds(); });
-  for (const auto& [kind, root] : {std::pair{"seed", "fuzz/corpus"}, std::pair{"regression", "tests/fuzz/regressions"}}) {
+  for (const auto& [kind, root] : {std::pair{"seed", KORVANE_FUZZ_SEEDS}, std::pair{"regression", KORVANE_FUZZ_REGRESSIONS}}) {
     for (const fs::path& file : Inputs(root)) {
       testing::RegisterTest(kSuite, CaseName(kind, file).c_str(), nullptr, file.string().c_str(), __FILE__, __LINE__,
                             [file]() -> testing::Test* { return new RunInput(file); });

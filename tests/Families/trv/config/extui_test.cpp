@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../print/TrvGolden.h"
 #include "ExtPrintPropertyControl.h"
 #include "ExtPrintTicketDialogPage.h"
 #include "TrvUiKit.h"
 #include "korvane/testkit/DialogDriver.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 using namespace Korvane::PrintTicketLib;
 using korvane::testkit::DialogDriver;

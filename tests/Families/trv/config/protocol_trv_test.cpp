@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "korvane/config_base/Port.h"
 #include "korvane/driver_core/ByteOrder.h"
 #include "korvane/testkit/DebugCapture.h"
+#include "korvane/testkit/Golden.h"
 #include "korvane/testkit/ManualClock.h"
 #include "korvane/driver_core/ByteOrder.h"
 
@@ -105,11 +104,6 @@ struct Rig {
   std::uint64_t Now() { return clock.NowMs(); }
 };
 
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // ---- job units ----
 
 TEST(ProtocolTrvJob, LabelUnitBecomesTheFileTransferPacket) {
@@ -118,9 +112,7 @@ TEST(ProtocolTrvJob, LabelUnitBecomesTheFileTransferPacket) {
   std::uint32_t written = 99;
   ASSERT_TRUE(rig.Send(unit, &written));
   EXPECT_EQ(written, unit.size());
-  const Bytes golden = ReadFile(std::string(KORVANE_TEST_DIR) + "/golden/file_transfer_ABC.bin");
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(rig.port.Written(), golden);
+  EXPECT_TRUE(korvane::testkit::MatchesGolden(rig.port.Written(), "file_transfer_ABC.bin"));
   const emu::StoredFile* stored = rig.engine.Find("\\[DefaultStore]\\Labels\\ABC.lbl");
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(std::string(stored->content.begin(), stored->content.end()), kLabelText);

@@ -10,11 +10,13 @@
 #include "TrvClockContent.h"
 #include "TrvDeviceKit.h"
 #include "TrvFieldData.h"
-#include "TrvGolden.h"
 #include "TrvObjectSingletons.h"
 #include "extdev.h"
 #include "korvane/driver_core/GuidUtility.h"
+#include "korvane/testkit/Golden.h"
 #include "korvane/testkit/ManualClock.h"
+
+using korvane::testkit::MatchesGolden;
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "TrvContent.h"
-#include "TrvGolden.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 namespace {
 

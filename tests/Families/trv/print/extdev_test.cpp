@@ -9,7 +9,6 @@
 #include <tinyxml2.h>
 
 #include "TrvDeviceKit.h"
-#include "TrvGolden.h"
 #include "TrvObjectSingletons.h"
 #include "extdev.h"
 
@@ -17,6 +16,9 @@
 #include "korvane/print_base/DriverLayer_Win32.h"
 #include "korvane/print_base/FontManager.h"
 #include "korvane/print_base/JobRunner.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 namespace {
 

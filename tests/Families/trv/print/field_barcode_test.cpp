@@ -1,9 +1,11 @@
 // TRV barcode fields: the printer's code type, check-digit method and ratio per symbology, the
 // human-readable text, Code 128 data, ratio warnings, 2D symbols and the barcode's contents.
 #include "TrvFieldsKit.h"
-#include "TrvGolden.h"
 #include "field_barcode.h"
 #include "korvane/print_base/DriverLayer_Win32.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 using namespace trvfields;
 

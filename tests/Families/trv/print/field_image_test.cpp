@@ -1,9 +1,11 @@
 // TRV image fields: image file units before the label, one file name per image, the
 // bit-pattern elements and their static contents.
 #include "TrvFieldsKit.h"
-#include "TrvGolden.h"
 #include "field_image.h"
 #include "korvane/print_base/GraphicUtility.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 using namespace trvfields;
 

@@ -1,8 +1,10 @@
 // TRV text fields: position by quadrant, vertical offset, the off-page test, the element's
 // values, fonts and the contents of static, clock and counter texts.
 #include "TrvFieldsKit.h"
-#include "TrvGolden.h"
 #include "field_text.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 using namespace trvfields;
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "TrvGolden.h"
 #include "TrvOLayout.h"
 #include "extmodel.h"
 #include "extstream.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 TEST(TrvLabelFileUnit, SampleModelLabelWithLayout) {
   PrinterInfo info;

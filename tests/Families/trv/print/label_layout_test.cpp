@@ -6,9 +6,11 @@
 #include <string>
 
 #include "TrvElementPrint.h"
-#include "TrvGolden.h"
 #include "TrvOLayout.h"
 #include "TrvRaster.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::MatchesGolden;
 
 TEST(TrvRaster, ParsesTheRasterName) {
   struct Case {

@@ -1,8 +1,8 @@
-// The deliverable Korvane_PrintModule_TRV.so as the framework sees it: loaded with dlopen, its
-// dynamic symbol table holds exactly the six entry points, and a job runs through them.
+// The deliverable Korvane_PrintModule_TRV.so as the framework sees it: loaded with dlopen, it
+// registers its model factory and a job runs through its entry points. Its export set is checked
+// with every family's in the common module test.
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,16 +17,9 @@
 
 namespace {
 
-using korvane::testkit::DefinedDynamicSymbols;
 using korvane::testkit::LoadedModule;
 
 const std::string kModule = std::string(KORVANE_LIB_DIR) + "/Korvane_PrintModule_TRV.so";
-
-TEST(TrvPrintModule, ExportsExactlyTheSixEntryPoints) {
-  const std::set<std::string> expected{"DllMain", "GetDriverConfigDependencies", "CreatePrinterModel",
-                                       "DestroyPrinterModel", "CreatePrtDev", "DestroyPrtDev"};
-  EXPECT_EQ(DefinedDynamicSymbols(kModule), expected);
-}
 
 TEST(TrvPrintModule, RegistersItsModelFactoryWhileLoaded) {
   const char* key = "PRINT_TRV:PrinterModel";

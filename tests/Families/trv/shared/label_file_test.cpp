@@ -1,38 +1,22 @@
 // The TRV job data the stream writes: file header, label and image file units, select commands.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "../print/TrvGolden.h"
 #include "extstream.h"
 #include "korvane/driver_core/PrinterModel.h"
 #include "korvane/driver_core/ByteOrder.h"
+#include "korvane/testkit/Golden.h"
+
+using korvane::testkit::HexDump;
+using korvane::testkit::MatchesGolden;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// Sixteen bytes a line, hexadecimal then printable characters.
-std::string HexDump(const Bytes& bytes) {
-  std::string out;
-  for (std::size_t line = 0; line < bytes.size(); line += 16) {
-    std::string ascii;
-    for (std::size_t i = line; i < line + 16; ++i) {
-      char cell[4] = "   ";
-      if (i < bytes.size()) {
-        std::snprintf(cell, sizeof cell, "%02X ", bytes[i]);
-        ascii += bytes[i] >= 32 && bytes[i] < 127 ? static_cast<char>(bytes[i]) : '.';
-      }
-      out += cell;
-    }
-    out += " " + ascii + "\n";
-  }
-  return out;
-}
 
 std::uint32_t LittleEndian32(const Bytes& bytes, std::size_t at) {
   return korvane::ReadLE32(bytes.data() + at);

@@ -96,7 +96,7 @@ const std::vector<Bytes>& Units() {
     std::vector<Bytes> out;
     const fs::path dir = fs::temp_directory_path() / ("korvane-bench-units-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    Process print({kBin + "/drvhost", "print", kSource + "/bench/jobs/delivery.json", "--out", dir.string()});
+    Process print({kBin + "/drvhost", "print", kSource + "/bench/trv/jobs/delivery.json", "--out", dir.string()});
     if (print.Wait() != 0) return out;
     for (int i = 1;; ++i) {
       char name[32];
