@@ -29,6 +29,7 @@ using drvhosttest::ReadFile;
 inline const std::string kBin = KORVANE_BIN_DIR;
 inline const std::string kSource = KORVANE_SOURCE_DIR;
 inline const std::string kSampleJob = kSource + "/examples/trv-label.json";
+inline const std::string kSampleModel = kSource + "/models/trv-sample.ini";
 
 // Both programs the tests run are built.
 inline bool Built() { return fs::exists(kBin + "/drvhost") && fs::exists(kBin + "/printer-emulator"); }

@@ -105,7 +105,7 @@ TEST_F(SendToEmulator, MalformedUnitIsRefusedBeforeAnythingIsSent) {
   std::ofstream(units / "unit-01.bin", std::ios::binary) << std::string("\x07\x00\x03", 3);
   Emulator emulator({}, {}, Requests::Logged);
   ASSERT_FALSE(emulator.address.empty());
-  const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address});
+  const Outcome send = Drvhost({"send", units.string(), "--model", kSampleModel, "--printer", emulator.address});
   EXPECT_EQ(send.status, 1);
   EXPECT_NE(send.err.find("unit-01.bin (data): Intercomm5::GetCommandID  Invalid packet size"), std::string::npos)
       << send.err;
@@ -116,7 +116,7 @@ TEST_F(SendToEmulator, MalformedUnitIsRefusedBeforeAnythingIsSent) {
 TEST_F(SendToEmulator, SetClockAndUnreachablePrinter) {
   Emulator emulator({}, {}, Requests::Logged);
   ASSERT_FALSE(emulator.address.empty());
-  const Outcome set = Drvhost({"setclock", "--printer", emulator.address, "--time", "2026-12-17 08:05:09"});
+  const Outcome set = Drvhost({"setclock", "--model", kSampleModel, "--printer", emulator.address, "--time", "2026-12-17 08:05:09"});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_NE(emulator.Stop().find("printer clock: 2026-12-17 08:05:09"), std::string::npos);
 
@@ -129,7 +129,7 @@ TEST_F(SendToEmulator, SetClockAndUnreachablePrinter) {
   ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
   const Outcome refused =
-      Drvhost({"setclock", "--printer", "tcp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))});
+      Drvhost({"setclock", "--model", kSampleModel, "--printer", "tcp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))});
   close(holder);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("cannot connect"), std::string::npos) << refused.err;
