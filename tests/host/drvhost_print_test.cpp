@@ -32,7 +32,7 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  DrvhostRun Run(const std::vector<std::string>& args) { return RunDrvhost(args, dir); }
+  DrvhostRun Run(const std::vector<std::string>& args) { return RunDrvhost(args); }
 
   fs::path Job(const std::string& json, const char* name = "job.json") {
     Write(dir / name, json);
