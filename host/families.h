@@ -17,7 +17,7 @@ namespace drvhost {
 using Unit = std::vector<std::uint8_t>;
 
 struct Family {
-  const char* code;          // "TRV": the job file's "family", the model file's [Printer] Family
+  const char* code;          // the family code: the job file's "family", the model file's [Printer] Family
   const char* printModule;   // module file names, looked for as ModuleCandidates says
   const char* configModule;
   // Whether the configuration module makes a protocol object ("CONFIG_<code>:ProtocolInterface")
