@@ -33,11 +33,7 @@ function(korvane_fuzz_inputs id target)
     # A family's parsers: its configuration core holds them all, with the shared core under it.
     target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
   elseif(name MATCHES "^(job_file|image_file)$")
-    # drvhost is an executable; its job reader and drawing-call parsers are compiled in.
-    file(GLOB draw_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/draw_*.cpp)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host/job_file.cpp ${CMAKE_SOURCE_DIR}/host/job_draw.cpp
-      ${CMAKE_SOURCE_DIR}/host/job_fielddata.cpp ${draw_sources})
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host)
-    target_link_libraries(${target} PRIVATE Korvane_PrintBase Korvane_DriverCore)
+    # drvhost's job reader and drawing-call parsers.
+    target_link_libraries(${target} PRIVATE drvhost_lib)
   endif()
 endfunction()

@@ -1,11 +1,13 @@
-// drvhost info --printer tcp://HOST:PORT: opens the TRV printer-information dialog as the framework
-// does (the user-interface object's printer action 15, headless) with its queries routed to the
-// printer, and prints the dialog's tabs: identity, hours and levels, the stored labels and the
-// printer's two further name lists.
+// drvhost info --printer tcp://HOST:PORT --model FILE: opens the family's printer-information
+// dialog as the framework does (the user-interface object's printer action, headless) with its
+// queries routed to the printer, and prints the dialog's tabs.
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "commands.h"
 #include "config_module.h"
@@ -16,41 +18,10 @@
 #include "korvane/config_base/Window.h"
 #include "korvane/config_base/prtpage.h"
 #include "korvane/config_base/prtui.h"
+#include "printer_model.h"
 
 namespace drvhost {
 namespace {
-
-constexpr int kInformationAction = 15;
-
-// The framework's texts of the information dialog.
-const std::pair<int, const char*> kTexts[] = {
-    {552, "Printer information"},
-    {556, "Name list 5041"},
-    {10400, "General"},
-    {10401, "Printer ID"},
-    {10402, "Hours remaining"},
-    {10403, "Ink level"},
-    {10404, "Solvent level"},
-    {10405, "Ink state"},
-    {10406, "(no names)"},
-    {10407, "(no names)"},
-    {10408, "(no labels)"},
-    {10409, "Stored labels"},
-    {10410, "Printer"},
-    {10411, "Names of message 5041"},
-    {10412, "Names of message 11601"},
-    {10413, "Labels of the default store"},
-    {10414, "Default label store"},
-    {10415, "Name list 11601"},
-};
-
-// A symbol of the already loaded module.
-template <typename Fn>
-Fn Export(const ConfigModule& module, const char* name) {
-  void* symbol = module.Symbol(name);
-  if (!symbol) throw HostError(module.Path() + " exports no " + name);
-  return reinterpret_cast<Fn>(symbol);
-}
 
 struct Captured {
   bool opened = false;
@@ -70,24 +41,26 @@ void PrintTabs(const std::vector<ppInformation::Tab>& tabs) {
   }
 }
 
-int RunInfo(CommandArgs& args) {
+struct InfoOptions {
   std::string printer;
-  if (!TakeOption(args.args, "--printer", printer)) throw HostError("info needs --printer tcp://HOST:PORT");
-  RejectUnknownOptions(args.args);
-  if (!args.args.empty()) throw HostError("info takes no argument '" + args.args[0] + "'");
+  std::string model;
+};
 
-  auto module = ConfigModule::Load("TRV", args.moduleDir);
-  using OpenFn = prtui* (*)(HANDLE);
-  using DestroyFn = void (*)(prtui**);
-  auto open = Export<OpenFn>(*module, "DAL_Printer_Open");
-  auto destroy = Export<DestroyFn>(*module, "DestroyPrinterUiData");
+int RunInfo(const InfoOptions& options, const GlobalOptions& global) {
+  const PrinterAddress printer = ParsePrinterAddress(options.printer);
+  const PrinterSetup setup = ResolvePrinter("info", options.model);
+  const Family& family = *setup.family;
+  if (family.informationAction == 0) throw HostError("family " + std::string(family.code) + " has no printer-information dialog");
+  auto module = ConfigModule::Load(family, global.moduleDir);
+  auto* open = module->Export<prtui*(HANDLE)>("DAL_Printer_Open");
+  auto* destroy = module->Export<void(prtui**)>("DestroyPrinterUiData");
   auto port = ConnectPrinter(printer);
 
   // The port monitor and the query route of the printer, then the printer itself.
-  const PrinterInfo info = FamilyPrinterInfo("TRV");
+  const PrinterInfo& info = setup.info;
   korvane::PortMonitor monitor(info, port.get());
   if (!monitor.IsReady()) throw HostError(module->Path() + ": " + monitor.Error().ToUtf8());
-  for (const auto& [id, text] : kTexts) ULocale::SetString(id, text);
+  for (const auto& [id, text] : family.informationTexts) ULocale::SetString(id, text);
   korvane::QueryRoute::Attach(info.PrinterName, &monitor);
   HANDLE handle = korvane::config::AddPrinter(info, "TCP/IP");
 
@@ -107,8 +80,8 @@ int RunInfo(CommandArgs& args) {
     dialog.Send(WM_DESTROY, 0, 0);
     return IDOK;
   });
-  const bool supported = ui && ui->PrinterActionSupported(owner.page, kInformationAction) != 0;
-  if (supported) ui->PrinterAction(owner.page, kInformationAction);
+  const bool supported = ui && ui->PrinterActionSupported(owner.page, family.informationAction) != 0;
+  if (supported) ui->PrinterAction(owner.page, family.informationAction);
   korvane::ui::SetModalRunner(std::move(previous));
   prtpage::WinProc(&owner, WM_DESTROY, 0, 0);
   destroy(&ui);
@@ -118,13 +91,20 @@ int RunInfo(CommandArgs& args) {
   if (!supported) throw HostError(module->Path() + " offers no printer-information action");
   if (!captured.opened) throw HostError("the printer-information dialog did not open");
   if (!captured.refreshed)
-    throw HostError("printer " + printer + " gave no information: " + monitor.LastFailure().ToUtf8());
-  std::printf("printer %s:\n", printer.c_str());
+    throw HostError("printer " + printer.text + " gave no information: " + monitor.LastFailure().ToUtf8());
+  std::printf("printer %s:\n", printer.text.c_str());
   PrintTabs(captured.tabs);
   return 0;
 }
 
-RegisterCommand registerInfo("info", "--printer tcp://HOST:PORT", RunInfo);
+std::function<int()> SetupInfo(CLI::App& command, const GlobalOptions& global) {
+  auto options = std::make_shared<InfoOptions>();
+  command.add_option("--printer", options->printer, "the printer")->type_name("tcp://HOST:PORT")->required();
+  command.add_option("--model", options->model, "the printer's model file; it names the family")->type_name("FILE");
+  return [options, &global] { return RunInfo(*options, global); };
+}
+
+const RegisterCommand registration("info", "the printer-information dialog's tabs, read from a printer", &SetupInfo);
 
 }  // namespace
 }  // namespace drvhost

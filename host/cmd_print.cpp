@@ -1,8 +1,13 @@
 // drvhost print JOB.json --out DIR: renders a job through the family's print module, as the
-// framework does, and writes each unit of the job data to DIR/unit-NN.bin.
+// framework does, and writes each unit of the job data to DIR/unit-NN.bin, with a manifest that
+// names the family and the model. With --printer tcp://HOST:PORT instead, the rendered units go
+// to the printer, as "drvhost send" sends them.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <system_error>
+
+#include <CLI/CLI.hpp>
 
 #include "commands.h"
 #include "job_draw.h"
@@ -10,6 +15,8 @@
 #include "job_output.h"
 #include "job_settings.h"
 #include "print_module.h"
+#include "printer_model.h"
+#include "unit_send.h"
 
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/driver_core/PrinterModel.h"
@@ -45,18 +52,20 @@ JobDescription Describe(const JobFile& file) {
 }
 
 PrinterInfo LoadModel(const JobFile& job) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(job.modelFile, ec))
-    throw HostError("model file not found: " + job.modelFile.string());
-  PrinterInfo info;
-  OString error;
-  if (!PrinterInfo::LoadFromFile(job.modelFile.string(), info, &error))
-    throw HostError("bad model file " + job.modelFile.string() + ": " + error.ToUtf8());
+  PrinterInfo info = LoadModelFile(job.modelFile);
   OString family = info.Family;
   if (family.MakeUpper() != OString(job.family))
     throw HostError("model file " + job.modelFile.string() + " is for family " + info.Family.ToUtf8() +
                     ", the job for " + job.family);
   return info;
+}
+
+// The job's family. A family code of the job format that drvhost does not carry is reported by
+// its missing module first, as a family that is not built.
+const Family& JobFamily(const JobFile& file, const std::string& moduleDir) {
+  if (const Family* family = FindFamily(file.family)) return *family;
+  PrintModule::Locate("Korvane_PrintModule_" + file.family + ".so", moduleDir);
+  throw HostError("drvhost does not carry family " + file.family + " (it carries " + FamilyCodes() + ")");
 }
 
 // Renders the job and hands back its units. Model and device are destroyed on every path.
@@ -91,29 +100,60 @@ std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const Job
   return std::move(sink.units);
 }
 
-int RunPrint(CommandArgs& args) {
+struct PrintOptions {
+  std::string job;
   std::string out;
-  if (!TakeOption(args.args, "--out", out) || out.empty()) throw HostError("print needs --out DIR");
-  RejectUnknownOptions(args.args);
-  if (args.args.size() != 1) throw HostError("print takes one job file (drvhost print JOB.json --out DIR)");
+  std::string printer;
+};
 
-  const JobFile file = ReadJobFile(args.args[0]);
+int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
+  if (options.out.empty() && options.printer.empty())
+    throw HostError("print needs --out DIR or --printer tcp://HOST:PORT");
+  std::optional<PrinterAddress> printer;
+  if (!options.printer.empty()) printer = ParsePrinterAddress(options.printer);
+
+  const JobFile file = ReadJobFile(options.job);
   const JobDescription job = Describe(file);
   const PrinterInfo info = LoadModel(file);
-  PrintModule module(PrintModule::Locate(file.family, args.moduleDir));
+  const Family& family = JobFamily(file, global.moduleDir);
+  PrintModule module(PrintModule::Locate(family.printModule, global.moduleDir));
   std::unique_ptr<AppliedSettings> settings;
   if (!file.settings.empty())
-    settings = AppliedSettings::Apply(file.settings, file.family, info, args.moduleDir, file.path.string() + ": ");
-  const std::vector<Unit> units = Render(module, info, job, args.verbose, settings ? settings->Record() : nullptr);
+    settings = AppliedSettings::Apply(file.settings, family, info, global.moduleDir, file.path.string() + ": ");
+  const std::vector<Unit> units = Render(module, info, job, global.verbose, settings ? settings->Record() : nullptr);
 
-  WriteUnits(out, units);
+  if (printer) {
+    // Rendered whole before anything is sent: a job that fails to render sends nothing.
+    std::vector<NamedUnit> named;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "unit %02zu", i + 1);
+      named.push_back({name, units[i]});
+    }
+    SendUnits(family, info, *printer, named, global.moduleDir);
+    return 0;
+  }
+  const Manifest manifest{family.code, std::filesystem::absolute(file.modelFile).lexically_normal(),
+                          file.documentName};
+  WriteUnits(options.out, units, ManifestText(manifest));
   for (std::size_t i = 0; i < units.size(); ++i)
-    std::printf("unit %02zu  %6zu bytes  %s\n", i + 1, units[i].size(), DescribeUnit(units[i]).c_str());
-  std::printf("%zu unit%s written to %s\n", units.size(), units.size() == 1 ? "" : "s", out.c_str());
+    std::printf("unit %02zu  %6zu bytes  %s\n", i + 1, units[i].size(), DescribeUnit(family, units[i]).c_str());
+  std::printf("%zu unit%s written to %s\n", units.size(), units.size() == 1 ? "" : "s", options.out.c_str());
   return 0;
 }
 
-const RegisterCommand registration("print", "JOB.json --out DIR", &RunPrint);
+std::function<int()> SetupPrint(CLI::App& command, const GlobalOptions& global) {
+  auto options = std::make_shared<PrintOptions>();
+  command.add_option("JOB", options->job, "the job file (JSON, docs/job-format.md)")->required();
+  auto* out = command.add_option("--out", options->out, "write the job data into DIR, one file a unit")
+                  ->type_name("DIR");
+  command.add_option("--printer", options->printer, "send the job data to the printer, as a spooler does")
+      ->type_name("tcp://HOST:PORT")
+      ->excludes(out);
+  return [options, &global] { return RunPrint(*options, global); };
+}
+
+const RegisterCommand registration("print", "render a job through the family's print module", &SetupPrint);
 
 }  // namespace
 

@@ -1,15 +1,18 @@
-// drvhost send DIR --printer tcp://HOST:PORT: hands the units of an output folder to the TRV
-// configuration module's protocol object, as the framework does with a spooled job.
+// drvhost send DIR --printer tcp://HOST:PORT [--model FILE]: hands the units of an output folder
+// to the family's configuration module, as the framework does with a spooled job. The family and
+// the printer's description come from the model file: --model, or the manifest in DIR.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#include <CLI/CLI.hpp>
 
 #include "commands.h"
-#include "config_module.h"
 #include "job_output.h"
-#include "korvane/driver_core/OStdException.h"
+#include "printer_model.h"
+#include "unit_send.h"
 
 namespace drvhost {
 namespace {
@@ -33,63 +36,35 @@ std::vector<std::filesystem::path> UnitFiles(const std::filesystem::path& dir) {
 Unit ReadUnit(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw HostError("cannot read " + path.string());
-  Unit unit((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (unit.size() > 0xFFFFFFFFu) throw HostError(path.string() + " is too large");
-  return unit;
+  return Unit((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int RunSend(CommandArgs& args) {
+struct SendOptions {
+  std::string dir;
   std::string printer;
-  if (!TakeOption(args.args, "--printer", printer)) throw HostError("send needs --printer tcp://HOST:PORT");
-  RejectUnknownOptions(args.args);
-  if (args.args.size() != 1) throw HostError("send needs exactly one folder of units");
-  const std::filesystem::path dir = args.args[0];
-  if (!korvane::ParseTcpAddress(printer, nullptr, nullptr)) {
-    throw HostError("bad printer address '" + printer + "' (expected tcp://HOST:PORT)");
-  }
+  std::string model;
+};
 
-  std::vector<Unit> units;
-  std::vector<std::string> names;
-  for (const auto& file : UnitFiles(dir)) {
-    units.push_back(ReadUnit(file));
-    names.push_back(file.filename().string());
-  }
-
-  auto module = ConfigModule::Load("TRV", args.moduleDir);
-  auto port = ConnectPrinter(printer);
-  const PrinterInfo info = FamilyPrinterInfo("TRV");
-  auto protocol = module->MakeProtocol(*port, info);
-
-  std::string failure;
-  protocol->OnStartJob();
-  for (std::size_t i = 0; i < units.size() && failure.empty(); ++i) {
-    const std::string what = names[i] + " (" + DescribeUnit(units[i]) + ")";
-    protocol->OnStartPage();
-    std::uint32_t written = 0;
-    bool sent = false;
-    try {
-      sent = protocol->Send(units[i].data(), static_cast<std::uint32_t>(units[i].size()), &written);
-    } catch (const OStdException& e) {
-      failure = what + ": " + e.what();
-    }
-    protocol->OnEndPage();
-    if (!failure.empty()) break;
-    if (!sent) {
-      failure = what + ": " +
-                (port->IsOpen() ? "the printer refused it or did not answer in time"
-                                : "the printer closed the connection");
-      break;
-    }
-    std::printf("sent %s, %zu bytes\n", what.c_str(), units[i].size());
-  }
-  protocol->OnEndJob();
-  protocol->OnLastJob();
-  if (!failure.empty()) throw HostError("send to " + printer + " failed at " + failure);
-  std::printf("%zu units sent to %s\n", units.size(), printer.c_str());
+int RunSend(const SendOptions& options, const GlobalOptions& global) {
+  const PrinterAddress printer = ParsePrinterAddress(options.printer);
+  const std::filesystem::path dir = options.dir;
+  std::vector<NamedUnit> units;
+  for (const auto& file : UnitFiles(dir)) units.push_back({file.filename().string(), ReadUnit(file)});
+  const PrinterSetup setup = ResolvePrinter("send", options.model, dir);
+  SendUnits(*setup.family, setup.info, printer, units, global.moduleDir);
   return 0;
 }
 
-RegisterCommand registerSend("send", "DIR --printer tcp://HOST:PORT   send rendered TRV units to a printer", RunSend);
+std::function<int()> SetupSend(CLI::App& command, const GlobalOptions& global) {
+  auto options = std::make_shared<SendOptions>();
+  command.add_option("DIR", options->dir, "a folder of units written by drvhost print --out")->required();
+  command.add_option("--printer", options->printer, "the printer")->type_name("tcp://HOST:PORT")->required();
+  command.add_option("--model", options->model, "the printer's model file (default: the one DIR's manifest names)")
+      ->type_name("FILE");
+  return [options, &global] { return RunSend(*options, global); };
+}
+
+const RegisterCommand registration("send", "send rendered units to a printer", &SetupSend);
 
 }  // namespace
 }  // namespace drvhost

@@ -1,10 +1,14 @@
-// drvhost setclock --printer tcp://HOST:PORT [--time "YYYY-MM-DD HH:MM:SS"]: sets the TRV
+// drvhost setclock --printer tcp://HOST:PORT --model FILE [--time "YYYY-MM-DD HH:MM:SS"]: sets the
 // printer's clock through the protocol object's "setclock" driver command (local time by default).
 #include <cstdio>
+#include <memory>
+
+#include <CLI/CLI.hpp>
 
 #include "commands.h"
 #include "config_module.h"
 #include "korvane/win32.h"
+#include "printer_model.h"
 
 namespace drvhost {
 namespace {
@@ -18,27 +22,29 @@ bool ParseTime(const std::string& text, SYSTEMTIME& t) {
   return true;
 }
 
-int RunSetClock(CommandArgs& args) {
+struct SetClockOptions {
   std::string printer;
-  std::string when;
-  if (!TakeOption(args.args, "--printer", printer)) throw HostError("setclock needs --printer tcp://HOST:PORT");
-  const bool given = TakeOption(args.args, "--time", when);
-  RejectUnknownOptions(args.args);
-  if (!args.args.empty()) throw HostError("setclock takes no argument '" + args.args[0] + "'");
+  std::string model;
+  std::string time;
+  const CLI::Option* timeGiven = nullptr;
+};
+
+int RunSetClock(const SetClockOptions& options, const GlobalOptions& global) {
+  const PrinterAddress printer = ParsePrinterAddress(options.printer);
   SYSTEMTIME time{};
-  if (given) {
-    if (!ParseTime(when, time)) throw HostError("bad --time '" + when + "' (expected YYYY-MM-DD HH:MM:SS)");
+  if (options.timeGiven->count() > 0) {
+    if (!ParseTime(options.time, time))
+      throw HostError("bad --time '" + options.time + "' (expected YYYY-MM-DD HH:MM:SS)");
   } else {
     GetLocalTime(&time);
   }
-
-  auto module = ConfigModule::Load("TRV", args.moduleDir);
+  const PrinterSetup setup = ResolvePrinter("setclock", options.model);
+  auto module = ConfigModule::Load(*setup.family, global.moduleDir);
   auto port = ConnectPrinter(printer);
-  const PrinterInfo info = FamilyPrinterInfo("TRV");
-  auto protocol = module->MakeProtocol(*port, info);
+  auto protocol = module->MakeProtocol(*port, setup.info);
   const std::uint32_t done = protocol->SendDriverCommand("setclock", &time, sizeof time, nullptr);
   if (done != 1) {
-    throw HostError("printer " + printer + " did not confirm the clock" +
+    throw HostError("printer " + printer.text + " did not confirm the clock" +
                     (port->IsOpen() ? "" : " (the connection was closed)"));
   }
   std::printf("printer clock set to %04u-%02u-%02u %02u:%02u:%02u\n", time.wYear, time.wMonth, time.wDay, time.wHour,
@@ -46,8 +52,16 @@ int RunSetClock(CommandArgs& args) {
   return 0;
 }
 
-RegisterCommand registerSetClock("setclock", "--printer tcp://HOST:PORT [--time \"YYYY-MM-DD HH:MM:SS\"]",
-                                 RunSetClock);
+std::function<int()> SetupSetClock(CLI::App& command, const GlobalOptions& global) {
+  auto options = std::make_shared<SetClockOptions>();
+  command.add_option("--printer", options->printer, "the printer")->type_name("tcp://HOST:PORT")->required();
+  command.add_option("--model", options->model, "the printer's model file; it names the family")->type_name("FILE");
+  options->timeGiven = command.add_option("--time", options->time, "the time to set (default: the local time now)")
+                           ->type_name("\"YYYY-MM-DD HH:MM:SS\"");
+  return [options, &global] { return RunSetClock(*options, global); };
+}
+
+const RegisterCommand registration("setclock", "set a printer's clock", &SetupSetClock);
 
 }  // namespace
 }  // namespace drvhost

@@ -1,8 +1,5 @@
 #include "config_module.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -10,32 +7,25 @@
 #include "korvane/driver_core/DriverFactory.h"
 
 namespace drvhost {
-ConfigModule::ConfigModule(void* handle, std::string family, std::string path)
-    : handle_(handle), family_(std::move(family)), path_(std::move(path)) {}
 
-ConfigModule::~ConfigModule() {
-  if (handle_) dlclose(handle_);
-}
+ConfigModule::ConfigModule(korvane::ModuleLibrary library, const Family& family)
+    : library_(std::move(library)), family_(family) {}
 
-void* ConfigModule::Symbol(const char* name) const { return dlsym(handle_, name); }
-
-std::unique_ptr<ConfigModule> ConfigModule::Load(const std::string& family, const std::string& moduleDir) {
-  const std::string file = "Korvane_ConfigModule_" + family + ".so";
-  const std::vector<std::filesystem::path> candidates = ModuleCandidates(file, moduleDir);
+std::unique_ptr<ConfigModule> ConfigModule::Load(const Family& family, const std::string& moduleDir) {
+  const std::string file = family.configModule;
   std::string reason = "not found";
-  for (const auto& c : candidates) {
+  for (const auto& c : ModuleCandidates(file, moduleDir)) {
     std::error_code ec;
     if (!std::filesystem::exists(c, ec)) continue;
-    void* handle = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* e = dlerror();
-      reason = e ? e : "cannot be loaded";
+    korvane::ModuleLibrary library(c.string());
+    if (!library.IsLoaded()) {
+      reason = library.Error();
       continue;
     }
     // The port monitor sets up the protocol side before it makes any object.
-    using InitFn = bool (*)(std::uint32_t, PROTOCOL_INTERFACE*);
-    if (auto init = reinterpret_cast<InitFn>(dlsym(handle, "InitializeProtocolInterface"))) init(0, nullptr);
-    return std::unique_ptr<ConfigModule>(new ConfigModule(handle, family, c.string()));
+    using InitFn = bool(std::uint32_t, PROTOCOL_INTERFACE*);
+    if (auto* init = library.Get<InitFn>("InitializeProtocolInterface")) init(0, nullptr);
+    return std::unique_ptr<ConfigModule>(new ConfigModule(std::move(library), family));
   }
   throw HostError("configuration module " + file + ": " + reason +
                   (moduleDir.empty() ? " (looked beside drvhost; use --module-dir DIR)" : " in " + moduleDir));
@@ -43,32 +33,33 @@ std::unique_ptr<ConfigModule> ConfigModule::Load(const std::string& family, cons
 
 std::unique_ptr<CommunicationLayer::ProtocolInterface> ConfigModule::MakeProtocol(korvane::IPort& port,
                                                                                   const PrinterInfo& info) {
-  const std::string key = "CONFIG_" + family_ + ":ProtocolInterface";
-  auto* object = static_cast<CommunicationLayer::ProtocolInterface*>(DriverFactory::Create(key.c_str()));
-  if (!object) throw HostError(path_ + " registers no " + key);
-  std::unique_ptr<CommunicationLayer::ProtocolInterface> protocol(object);
+  std::unique_ptr<CommunicationLayer::ProtocolInterface> protocol;
+  if (family_.hasProtocol) {
+    const std::string key = std::string("CONFIG_") + family_.code + ":ProtocolInterface";
+    auto* object = static_cast<CommunicationLayer::ProtocolInterface*>(DriverFactory::Create(key.c_str()));
+    if (!object) throw HostError(Path() + " registers no " + key);
+    protocol.reset(object);
+  } else {
+    protocol = std::make_unique<CommunicationLayer::ProtocolInterface>(family_.code);
+  }
   protocol->AttachPort(&port);
   protocol->Initialize(info);
   return protocol;
 }
 
-std::unique_ptr<korvane::TcpPort> ConnectPrinter(const std::string& uri, std::uint32_t timeoutMs) {
-  std::string host;
-  std::uint16_t number = 0;
-  if (!korvane::ParseTcpAddress(uri, &host, &number)) {
-    throw HostError("bad printer address '" + uri + "' (expected tcp://HOST:PORT)");
-  }
-  std::string error;
-  auto port = korvane::TcpPort::Connect(host, number, timeoutMs, &error);
-  if (!port) throw HostError("printer " + uri + ": " + error);
-  return port;
+PrinterAddress ParsePrinterAddress(const std::string& text) {
+  PrinterAddress address;
+  address.text = text;
+  if (!korvane::ParseTcpAddress(text, &address.host, &address.port))
+    throw HostError("bad printer address '" + text + "' (expected tcp://HOST:PORT)");
+  return address;
 }
 
-PrinterInfo FamilyPrinterInfo(const std::string& family) {
-  PrinterInfo info;
-  info.Family = OString(family);
-  info.PrinterName = OString(family) + " printer";
-  return info;
+std::unique_ptr<korvane::TcpPort> ConnectPrinter(const PrinterAddress& address, std::uint32_t timeoutMs) {
+  std::string error;
+  auto port = korvane::TcpPort::Connect(address.host, address.port, timeoutMs, &error);
+  if (!port) throw HostError("printer " + address.text + ": " + error);
+  return port;
 }
 
 }  // namespace drvhost

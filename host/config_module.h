@@ -5,42 +5,52 @@
 #include <memory>
 #include <string>
 
+#include "families.h"
 #include "korvane/config_base/CommunicationLayer.h"
 #include "korvane/config_base/Port.h"
+#include "korvane/driver_core/ModuleLibrary.h"
 #include "korvane/driver_core/PrinterInfo.h"
 
 namespace drvhost {
 
 class ConfigModule {
 public:
-  // Loads Korvane_ConfigModule_<family>.so from moduleDir, or else from beside drvhost (its
-  // ../lib and its own directory), and sets up its protocol side as the port monitor does.
+  // Loads the family's configuration module from moduleDir, or else from beside drvhost (its
+  // own directory, then ../lib), and sets up its protocol side as the port monitor does.
   // HostError when the module cannot be found or loaded.
-  static std::unique_ptr<ConfigModule> Load(const std::string& family, const std::string& moduleDir);
-  ~ConfigModule();
+  static std::unique_ptr<ConfigModule> Load(const Family& family, const std::string& moduleDir);
   ConfigModule(const ConfigModule&) = delete;
   ConfigModule& operator=(const ConfigModule&) = delete;
 
-  // The family's protocol object, made through "CONFIG_<family>:ProtocolInterface", attached to
-  // port and initialised with info. HostError when the module registers no such key. Destroy it
-  // before the module.
+  // The object the family's units travel through, attached to port and initialised with info:
+  // the family's protocol object made through "CONFIG_<family>:ProtocolInterface" (HostError
+  // when the module registers no such key), or, for a family without one, the framework's base
+  // that carries the bytes as they are. Destroy it before the module.
   std::unique_ptr<CommunicationLayer::ProtocolInterface> MakeProtocol(korvane::IPort& port, const PrinterInfo& info);
-  const std::string& Family() const { return family_; }
-  const std::string& Path() const { return path_; }
-  // An export of the module, or nullptr when it has none of that name.
-  void* Symbol(const char* name) const;
+  const Family& GetFamily() const { return family_; }
+  const std::string& Path() const { return library_.Path(); }
+  // The export of that name; ModuleError naming the file and the symbol when the module has none.
+  template <typename F>
+  F* Export(const char* name) const {
+    return library_.Require<F>(name);
+  }
 
 private:
-  ConfigModule(void* handle, std::string family, std::string path);
-  void* handle_;
-  std::string family_;
-  std::string path_;
+  ConfigModule(korvane::ModuleLibrary library, const Family& family);
+  korvane::ModuleLibrary library_;
+  const Family& family_;
 };
 
-// Connects to "tcp://HOST:PORT" within timeoutMs. HostError with a one-line reason.
-std::unique_ptr<korvane::TcpPort> ConnectPrinter(const std::string& uri, std::uint32_t timeoutMs = 5000);
+// A printer address, "tcp://HOST:PORT"; every command parses it here.
+struct PrinterAddress {
+  std::string text;  // as given
+  std::string host;
+  std::uint16_t port = 0;
+};
+// HostError "bad printer address '...' (expected tcp://HOST:PORT)" when it is none.
+PrinterAddress ParsePrinterAddress(const std::string& text);
 
-// A PrinterInfo for the family alone (no model file).
-PrinterInfo FamilyPrinterInfo(const std::string& family);
+// Connects to the printer within timeoutMs. HostError with a one-line reason.
+std::unique_ptr<korvane::TcpPort> ConnectPrinter(const PrinterAddress& address, std::uint32_t timeoutMs = 5000);
 
 }  // namespace drvhost

@@ -17,7 +17,7 @@ struct JobPage {
 
 struct JobFile {
   std::filesystem::path path;       // the job file itself
-  std::string family;               // family code, upper case: "TRV", "MOB", "LZR", "THP"
+  std::string family;               // family code, upper case (IsKnownFamily)
   std::filesystem::path modelFile;  // resolved against the job file's folder when relative
   std::string documentName;         // UTF-8, as in the file
   int copies = 1;
@@ -30,7 +30,8 @@ struct JobFile {
 // unreadable file, malformed JSON, a missing or mistyped key, an unknown key, an unknown family.
 JobFile ReadJobFile(const std::filesystem::path& path);
 
-// The family codes drvhost knows.
+// The family codes of the job format (docs/job-format.md). Which of them drvhost can print is
+// the family table's business (families.h).
 bool IsKnownFamily(const std::string& family);
 
 }  // namespace drvhost

@@ -5,43 +5,12 @@
 #include <random>
 #include <system_error>
 
-#include <tinyxml2.h>
-
 #include "commands.h"
+#include "printer_model.h"
 
 namespace fs = std::filesystem;
 
 namespace drvhost {
-
-namespace {
-
-std::uint32_t BigEndian32(const Unit& u, std::size_t at) {
-  return (std::uint32_t{u[at]} << 24) | (std::uint32_t{u[at + 1]} << 16) |
-         (std::uint32_t{u[at + 2]} << 8) | std::uint32_t{u[at + 3]};
-}
-
-// A file unit: a little-endian length, the zero-terminated header XML, the content.
-bool DescribeFileUnit(const Unit& u, std::string& out) {
-  if (u.size() < 4) return false;
-  const std::size_t n = u[0] | (std::size_t{u[1]} << 8) | (std::size_t{u[2]} << 16) | (std::size_t{u[3]} << 24);
-  if (n < 2 || n > u.size() - 4 || u[4 + n - 1] != 0) return false;
-  tinyxml2::XMLDocument doc;
-  if (doc.Parse(reinterpret_cast<const char*>(u.data() + 4), n - 1) != tinyxml2::XML_SUCCESS) return false;
-  const tinyxml2::XMLElement* root = doc.FirstChildElement("intercomm_file_header");
-  if (!root) return false;
-  auto text = [&](const char* name) -> std::string {
-    const tinyxml2::XMLElement* e = root->FirstChildElement(name);
-    return e && e->GetText() ? e->GetText() : "";
-  };
-  const std::string type = text("content_type");
-  const std::string name = text("file_name");
-  if (type == "1") out = "label file " + name;
-  else if (type == "5") out = "image file " + name;
-  else out = "file " + name + " (content type " + type + ")";
-  return true;
-}
-
-}  // namespace
 
 bool IsUnitFileName(const std::string& n) {
   if (n.size() < 11 || n.rfind("unit-", 0) != 0 || n.compare(n.size() - 4, 4, ".bin") != 0) return false;
@@ -50,23 +19,7 @@ bool IsUnitFileName(const std::string& n) {
   return true;
 }
 
-std::string DescribeUnit(const Unit& u) {
-  std::string out;
-  if (DescribeFileUnit(u, out)) return out;
-  static const std::uint8_t preSelect[9] = {0x07, 0x00, 0x04, 0x05, 0, 0, 0, 0, 0};
-  if (u.size() == 9 && std::equal(u.begin(), u.end(), preSelect)) return "pre-select";
-  if (u.size() >= 34 && u[0] == 0x07 && u[2] == 0x03 && u[3] == 0xF1) {
-    const std::uint32_t path = BigEndian32(u, 4);
-    if (path <= u.size() - 12) {
-      const std::uint32_t len = BigEndian32(u, 8 + path);
-      if (len == u.size() - 12 - path)
-        return "select " + std::string(u.begin() + 12 + path, u.end());
-    }
-  }
-  return "data";
-}
-
-void WriteUnits(const fs::path& target, const std::vector<Unit>& units) {
+void WriteUnits(const fs::path& target, const std::vector<Unit>& units, const std::string& manifest) {
   fs::path dir = fs::absolute(target).lexically_normal();
   if (dir.filename().empty()) dir = dir.parent_path();  // "out/trv/" names the folder trv
   if (dir.filename().empty() || dir == dir.root_path()) throw HostError("output " + target.string() + " is not a folder name");
@@ -79,7 +32,7 @@ void WriteUnits(const fs::path& target, const std::vector<Unit>& units) {
     if (!fs::is_directory(dir, ec)) throw HostError("output " + target.string() + " exists and is not a folder");
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
       const std::string n = e.path().filename().string();
-      if (!IsUnitFileName(n) || !e.is_regular_file())
+      if (!(IsUnitFileName(n) || n == kManifestFileName) || !e.is_regular_file())
         throw HostError("output folder " + target.string() + " holds other files (" + n + "); not replacing it");
     }
   }
@@ -99,6 +52,12 @@ void WriteUnits(const fs::path& target, const std::vector<Unit>& units) {
       out.write(reinterpret_cast<const char*>(units[i].data()), static_cast<std::streamsize>(units[i].size()));
       out.close();
       if (!out) throw HostError("cannot write " + (temp / name).string());
+    }
+    {
+      std::ofstream out(temp / kManifestFileName, std::ios::binary);
+      out << manifest;
+      out.close();
+      if (!out) throw HostError("cannot write " + (temp / kManifestFileName).string());
     }
     if (replacing) {
       fs::rename(dir, old, ec);

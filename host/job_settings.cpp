@@ -99,15 +99,13 @@ AppliedSettings::~AppliedSettings() = default;
 
 const prtconfig* AppliedSettings::Record() const { return state_->ui != nullptr ? state_->ui->GetConfig() : nullptr; }
 
-std::unique_ptr<AppliedSettings> AppliedSettings::Apply(const json& settings, const std::string& family,
+std::unique_ptr<AppliedSettings> AppliedSettings::Apply(const json& settings, const Family& family,
                                                         const PrinterInfo& info, const std::string& moduleDir,
                                                         const std::string& where) {
   auto state = std::make_unique<State>();
   state->module = ConfigModule::Load(family, moduleDir);
-  auto create = reinterpret_cast<prtui* (*)()>(state->module->Symbol("CreatePrinterUiData"));
-  state->destroyUi = reinterpret_cast<void (*)(prtui**)>(state->module->Symbol("DestroyPrinterUiData"));
-  if (create == nullptr || state->destroyUi == nullptr)
-    throw HostError(state->module->Path() + " does not export CreatePrinterUiData and DestroyPrinterUiData");
+  auto* create = state->module->Export<prtui*()>("CreatePrinterUiData");
+  state->destroyUi = state->module->Export<void(prtui**)>("DestroyPrinterUiData");
 
   // The framework's user-interface object for the job's printer, set up as for a printer that is
   // opened: initialised for the printer, which registers its print-ticket controls.
@@ -123,7 +121,7 @@ std::unique_ptr<AppliedSettings> AppliedSettings::Apply(const json& settings, co
     PrintPropertyControl* control = factory.GetProperty(OString::FromUtf8(key));
     // The framework's own media control chooses among the model's stocks; it is not a setting.
     if (control == nullptr || key == "MediaSize")
-      throw HostError(where + "settings: unknown key \"" + key + "\" (no print-ticket control of the " + family +
+      throw HostError(where + "settings: unknown key \"" + key + "\" (no print-ticket control of the " + family.code +
                       " configuration module has it)");
     const std::string text = ValueText(*control, key, it.value(), where);
     if (!factory.ApplyPrintTicketValue(OString::FromUtf8(key), OString::FromUtf8(text)))

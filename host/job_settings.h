@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "families.h"
 #include "korvane/driver_core/PrinterInfo.h"
 
 class prtconfig;
@@ -15,12 +16,12 @@ namespace drvhost {
 
 class AppliedSettings {
 public:
-  // Loads Korvane_ConfigModule_<family>.so, makes its user-interface object for the printer of
+  // Loads the family's configuration module, makes its user-interface object for the printer of
   // info, lets it register its controls and applies every key of settings (a JSON object) through
   // the control registered under that key. HostError, prefixed with where, for a key no control
   // has, a value of the wrong kind or outside the control's range, or a module that cannot be
   // loaded.
-  static std::unique_ptr<AppliedSettings> Apply(const nlohmann::json& settings, const std::string& family,
+  static std::unique_ptr<AppliedSettings> Apply(const nlohmann::json& settings, const Family& family,
                                                 const PrinterInfo& info, const std::string& moduleDir,
                                                 const std::string& where);
   ~AppliedSettings();

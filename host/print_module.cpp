@@ -1,8 +1,5 @@
 #include "print_module.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <system_error>
 
 #include "commands.h"
@@ -11,20 +8,7 @@ namespace fs = std::filesystem;
 
 namespace drvhost {
 
-namespace {
-
-template <typename Fn>
-void Resolve(void* handle, const fs::path& file, const char* name, Fn& out) {
-  dlerror();
-  void* symbol = dlsym(handle, name);
-  if (!symbol) throw HostError(file.string() + ": the module has no entry point " + name);
-  out = reinterpret_cast<Fn>(symbol);
-}
-
-}  // namespace
-
-fs::path PrintModule::Locate(const std::string& family, const std::string& moduleDir) {
-  const std::string name = "Korvane_PrintModule_" + family + ".so";
+fs::path PrintModule::Locate(const std::string& name, const std::string& moduleDir) {
   std::error_code ec;
   if (!moduleDir.empty()) {
     const fs::path file = fs::path(moduleDir) / name;
@@ -38,29 +22,16 @@ fs::path PrintModule::Locate(const std::string& family, const std::string& modul
                   (here / ".." / "lib").lexically_normal().string() + " (use --module-dir)");
 }
 
-PrintModule::PrintModule(const fs::path& file) {
-  handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle_) {
-    const char* why = dlerror();
-    throw HostError("cannot load " + file.string() + ": " + (why ? why : "unknown error"));
-  }
-  try {
-    Resolve(handle_, file, "DllMain", DllMain);
-    Resolve(handle_, file, "GetDriverConfigDependencies", GetDriverConfigDependencies);
-    Resolve(handle_, file, "CreatePrinterModel", CreatePrinterModel);
-    Resolve(handle_, file, "DestroyPrinterModel", DestroyPrinterModel);
-    Resolve(handle_, file, "CreatePrtDev", CreatePrtDev);
-    Resolve(handle_, file, "DestroyPrtDev", DestroyPrtDev);
-  } catch (...) {
-    dlclose(handle_);
-    throw;
-  }
-  DllMain(handle_, DLL_PROCESS_ATTACH, nullptr);
+PrintModule::PrintModule(const fs::path& file) : library_(korvane::ModuleLibrary::Load(file.string())) {
+  DllMain = library_.Require<BOOL(HINSTANCE, DWORD, LPVOID)>("DllMain");
+  GetDriverConfigDependencies = library_.Require<void(PrtConfigDependencies*)>("GetDriverConfigDependencies");
+  CreatePrinterModel = library_.Require<PrinterModel*(const PrinterInfo&)>("CreatePrinterModel");
+  DestroyPrinterModel = library_.Require<void(PrinterModel**)>("DestroyPrinterModel");
+  CreatePrtDev = library_.Require<prtdev*(PrinterModel*)>("CreatePrtDev");
+  DestroyPrtDev = library_.Require<void(prtdev**)>("DestroyPrtDev");
+  DllMain(static_cast<HINSTANCE>(library_.Handle()), DLL_PROCESS_ATTACH, nullptr);
 }
 
-PrintModule::~PrintModule() {
-  if (DllMain) DllMain(handle_, DLL_PROCESS_DETACH, nullptr);
-  dlclose(handle_);
-}
+PrintModule::~PrintModule() { DllMain(static_cast<HINSTANCE>(library_.Handle()), DLL_PROCESS_DETACH, nullptr); }
 
 }  // namespace drvhost

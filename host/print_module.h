@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "korvane/driver_core/ModuleLibrary.h"
 #include "korvane/win32.h"
 
 struct PrinterInfo;
@@ -14,11 +15,12 @@ namespace drvhost {
 
 class PrintModule {
 public:
-  // The module file of a family: Korvane_PrintModule_<family>.so in moduleDir when given,
-  // otherwise beside drvhost or in ../lib from it. Throws HostError when it is not found.
-  static std::filesystem::path Locate(const std::string& family, const std::string& moduleDir);
+  // Where the module file is: in moduleDir when given, otherwise beside drvhost or in ../lib
+  // from it. Throws HostError when it is not found.
+  static std::filesystem::path Locate(const std::string& fileName, const std::string& moduleDir);
 
-  // Loads the module and resolves the entry points; throws HostError naming what is missing.
+  // Loads the module and resolves the entry points; throws ModuleError naming the file and what
+  // is missing.
   explicit PrintModule(const std::filesystem::path& file);
   ~PrintModule();
   PrintModule(const PrintModule&) = delete;
@@ -32,7 +34,7 @@ public:
   void (*DestroyPrtDev)(prtdev**) = nullptr;
 
 private:
-  void* handle_ = nullptr;
+  korvane::ModuleLibrary library_;
 };
 
 }  // namespace drvhost

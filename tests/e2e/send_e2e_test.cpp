@@ -2,10 +2,6 @@
 // Every process is bounded in time.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,7 +17,7 @@ using namespace e2e;
 class SendToEmulator : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = ScratchFolder("korvane-send");
+    root = FreshFolder("korvane-send");
     units = root / "units";
     store = root / "store";
   }
@@ -105,7 +101,7 @@ TEST_F(SendToEmulator, MalformedUnitIsRefusedBeforeAnythingIsSent) {
   std::ofstream(units / "unit-01.bin", std::ios::binary) << std::string("\x07\x00\x03", 3);
   Emulator emulator({}, {}, Requests::Logged);
   ASSERT_FALSE(emulator.address.empty());
-  const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address});
+  const Outcome send = Drvhost({"send", units.string(), "--model", kSampleModel, "--printer", emulator.address});
   EXPECT_EQ(send.status, 1);
   EXPECT_NE(send.err.find("unit-01.bin (data): Intercomm5::GetCommandID  Invalid packet size"), std::string::npos)
       << send.err;
@@ -116,21 +112,14 @@ TEST_F(SendToEmulator, MalformedUnitIsRefusedBeforeAnythingIsSent) {
 TEST_F(SendToEmulator, SetClockAndUnreachablePrinter) {
   Emulator emulator({}, {}, Requests::Logged);
   ASSERT_FALSE(emulator.address.empty());
-  const Outcome set = Drvhost({"setclock", "--printer", emulator.address, "--time", "2026-12-17 08:05:09"});
+  const Outcome set = Drvhost({"setclock", "--model", kSampleModel, "--printer", emulator.address, "--time", "2026-12-17 08:05:09"});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_NE(emulator.Stop().find("printer clock: 2026-12-17 08:05:09"), std::string::npos);
 
   // A port held bound but not listening: refused, and no other test can take it meanwhile.
-  const int holder = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
-  const Outcome refused =
-      Drvhost({"setclock", "--printer", "tcp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))});
-  close(holder);
+  const HeldLoopbackPort held;
+  ASSERT_TRUE(held.IsHeld());
+  const Outcome refused = Drvhost({"setclock", "--model", kSampleModel, "--printer", held.Address()});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("cannot connect"), std::string::npos) << refused.err;
   const Outcome bad = Drvhost({"send", units.string(), "--printer", "lpt1"});

@@ -46,7 +46,7 @@ class SendFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
   void SetUp() override {
     if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
-    root = ScratchFolder("korvane-faults");
+    root = FreshFolder("korvane-faults");
     units = root / "units";
     const Outcome print = Drvhost({"print", kSampleJob, "--out", units.string()}, milliseconds(20000));
     ASSERT_EQ(print.status, 0) << print.err;

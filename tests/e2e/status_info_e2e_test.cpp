@@ -21,14 +21,14 @@ TEST(StatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
                      "--names-5041", "F1,F2"});
   ASSERT_FALSE(emulator.address.empty()) << emulator.child.err;
 
-  const Outcome status = Drvhost({"status", "--printer", emulator.address}, seconds(20));
+  const Outcome status = Drvhost({"status", "--model", kSampleModel, "--printer", emulator.address}, seconds(20));
   ASSERT_EQ(status.status, 0) << status.err;
   EXPECT_NE(status.out.find("status codes: 0x00000015 0x0002000F 0xA200002A\n"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("  fault 42, level 1\n"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("print count: 1234 overall, 56 for the selected job\n"), std::string::npos);
   EXPECT_NE(status.out.find("selected job: PALLET\n"), std::string::npos) << status.out;
 
-  const Outcome info = Drvhost({"info", "--printer", emulator.address}, seconds(30));
+  const Outcome info = Drvhost({"info", "--model", kSampleModel, "--printer", emulator.address}, seconds(30));
   ASSERT_EQ(info.status, 0) << info.err;
   for (const char* line : {"  Printer ID: TRV-9000 SN 77\n", "  Hours remaining: 321\n", "  Ink level: 55\n",
                            "  Solvent level: 44\n", "  Ink state: 2\n", "] \\[DefaultStore]\\Labels\n  BOX.XML\n  TRAY.XML\n",
@@ -55,10 +55,10 @@ TEST(StatusAndInfo, ASentJobIsTheSelectedJobAndAStoredLabel) {
   const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address}, seconds(30));
   std::filesystem::remove_all(units);
   ASSERT_EQ(send.status, 0) << send.err;
-  const Outcome status = Drvhost({"status", "--printer", emulator.address}, seconds(20));
+  const Outcome status = Drvhost({"status", "--model", kSampleModel, "--printer", emulator.address}, seconds(20));
   ASSERT_EQ(status.status, 0) << status.err;
   EXPECT_NE(status.out.find("selected job: " + label + "\n"), std::string::npos) << status.out;
-  const Outcome info = Drvhost({"info", "--printer", emulator.address}, seconds(30));
+  const Outcome info = Drvhost({"info", "--model", kSampleModel, "--printer", emulator.address}, seconds(30));
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("] \\[DefaultStore]\\Labels\n  " + label + "\n"), std::string::npos) << info.out;
 }
@@ -69,8 +69,8 @@ TEST(StatusAndInfo, ASilentPrinterFailsClearlyWithinTheTimeOuts) {
   Emulator forInfo({"--silent"});
   ASSERT_FALSE(forStatus.address.empty() || forInfo.address.empty());
   // Both run at once: four replies of 5000 ms each for the status, the 30000 ms query bound for info.
-  auto status = std::async(std::launch::async, [&] { return Drvhost({"status", "--printer", forStatus.address}, seconds(40)); });
-  auto info = std::async(std::launch::async, [&] { return Drvhost({"info", "--printer", forInfo.address}, seconds(45)); });
+  auto status = std::async(std::launch::async, [&] { return Drvhost({"status", "--model", kSampleModel, "--printer", forStatus.address}, seconds(40)); });
+  auto info = std::async(std::launch::async, [&] { return Drvhost({"info", "--model", kSampleModel, "--printer", forInfo.address}, seconds(45)); });
   const Outcome s = status.get();
   const Outcome i = info.get();
   EXPECT_EQ(s.status, 1);

@@ -1,13 +1,12 @@
 // What the tests that run drvhost as a program share: reading its output and running it.
 #pragma once
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "korvane/testkit/ChildProcess.h"
 
 namespace drvhosttest {
 
@@ -31,30 +30,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// A word for the shell, in single quotes.
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+inline const std::string kDrvhost = std::string(KORVANE_BIN_DIR) + "/drvhost";
 
-struct DrvhostRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using DrvhostRun = korvane::testkit::RunOutcome;
 
-// Runs the built drvhost with the arguments, for at most 60 seconds. Its output goes through two
-// files in the scratch folder, which are removed again.
-inline DrvhostRun RunDrvhost(const std::vector<std::string>& args, const fs::path& scratch) {
-  std::string command = "timeout 60 " + Quote(std::string(KORVANE_BIN_DIR) + "/drvhost");
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote((scratch / "stdout").string()) + " 2>" + Quote((scratch / "stderr").string());
-  const int raw = std::system(command.c_str());
-  DrvhostRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(scratch / "stdout"), ReadFile(scratch / "stderr")};
-  fs::remove(scratch / "stdout");
-  fs::remove(scratch / "stderr");
-  return run;
+// Runs the built drvhost with the arguments, for at most limit.
+inline DrvhostRun RunDrvhost(std::vector<std::string> args,
+                             korvane::testkit::milliseconds limit = korvane::testkit::milliseconds(60000)) {
+  args.insert(args.begin(), kDrvhost);
+  return korvane::testkit::RunProgram(args, limit);
 }
 
 }  // namespace drvhosttest

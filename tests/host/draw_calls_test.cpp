@@ -6,14 +6,13 @@
 #include <string>
 #include <unistd.h>
 
-// drvhost is an executable without a library of its own; its readers are compiled in here.
-#include "../../host/draw_barcode1d.cpp"
-#include "../../host/draw_barcode2d.cpp"
-#include "../../host/draw_common.cpp"
-#include "../../host/draw_image.cpp"
-#include "../../host/draw_text.cpp"
-#include "../../host/job_draw.cpp"
-#include "../../host/job_fielddata.cpp"
+#include "commands.h"
+#include "draw_common.h"
+#include "draw_image.h"
+#include "job_draw.h"
+#include "job_fielddata.h"
+#include "korvane/print_base/DrawingRecords.h"
+#include "korvane/print_base/prtdev.h"
 
 using namespace drvhost;
 using nlohmann::json;

@@ -32,7 +32,7 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  DrvhostRun Run(const std::vector<std::string>& args) { return RunDrvhost(args, dir); }
+  DrvhostRun Run(const std::vector<std::string>& args) { return RunDrvhost(args); }
 
   fs::path Job(const std::string& json, const char* name = "job.json") {
     Write(dir / name, json);
@@ -65,7 +65,7 @@ TEST_F(DrvhostPrint, WritesOneFilePerUnitAndNamesEachUnit) {
     const DrvhostRun res = Run({"print", Job(TrvJob(kModels + "/" + r.model)).string(), "--out", out.string()});
     ASSERT_EQ(res.status, 0) << res.err;
     EXPECT_EQ(res.err, "");
-    std::vector<std::string> files;
+    std::vector<std::string> files{"manifest.json"};
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "unit-%02zu.bin", i + 1);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// drvhost is an executable without a library of its own; its reader is compiled in here.
-#include "../../host/job_fielddata.cpp"
+#include "commands.h"
+#include "job_fielddata.h"
 
 using drvhost::HostError;
 using drvhost::ReadFieldData;

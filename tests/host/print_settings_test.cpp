@@ -37,7 +37,7 @@ protected:
                        << R"( "documentName": "Settings.txt", "settings": )" << settings
                        << R"(, "pages": [{"pageType": 0, "draw": []}]})";
     out_ = dir_ / (name + "-out");
-    return RunDrvhost({"print", job.string(), "--out", out_.string()}, dir_);
+    return RunDrvhost({"print", job.string(), "--out", out_.string()});
   }
   std::string Unit(int n) const {
     char name[16];

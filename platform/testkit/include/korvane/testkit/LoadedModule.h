@@ -1,7 +1,6 @@
 // A built module as the framework meets it: loaded with dlopen for the life of the object, and
 // the names its dynamic symbol table defines.
 #pragma once
-#include <dlfcn.h>
 #include <elf.h>
 
 #include <cstring>
@@ -11,37 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/driver_core/ModuleLibrary.h"
+
 namespace korvane::testkit {
 
-class LoadedModule {
-public:
-  explicit LoadedModule(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-    if (handle_ == nullptr) {
-      const char* e = dlerror();
-      error_ = e ? e : "cannot be loaded";
-    }
-  }
-  ~LoadedModule() { Close(); }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-
-  bool IsLoaded() const { return handle_ != nullptr; }
-  // Why the module did not load.
-  const std::string& Error() const { return error_; }
-  void Close() {
-    if (handle_ != nullptr) dlclose(handle_);
-    handle_ = nullptr;
-  }
-  // The export of that name as a pointer to F, or nullptr.
-  template <typename F>
-  F* Get(const char* name) const {
-    return reinterpret_cast<F*>(dlsym(handle_, name));
-  }
-
-private:
-  void* handle_;
-  std::string error_;
-};
+// Loaded with dlopen for the life of the object: IsLoaded, Error, Get<F>(name), Close.
+using LoadedModule = korvane::ModuleLibrary;
 
 // The names of the defined global (and weak) symbols of an ELF64 file's dynamic symbol table;
 // empty when the file is no such file.
