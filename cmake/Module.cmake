@@ -60,23 +60,33 @@ endfunction()
 #   Korvane_PrintModule_<FAM>, Korvane_ConfigModule_<FAM>: the deliverables.
 # The static cores are what the tests link. A part folder may hold a CMakeLists.txt for what only
 # that part needs (another library, a definition); it runs with KORVANE_PART set to the part's
-# target. The family is appended to the global property KORVANE_FAMILIES, which the tests, fuzz
-# targets and benchmarks go through.
+# target. The family is appended to the global property KORVANE_FAMILIES, and to
+# KORVANE_CONFIG_FAMILIES once it has a configuration module; the tests, fuzz targets and
+# benchmarks go through them.
 function(korvane_family FAM)
   string(TOLOWER "${FAM}" fam)
   set(dir ${CMAKE_SOURCE_DIR}/Families/${fam})
+  # A family is built print side first: until its configuration part has sources, it has no
+  # configuration core and no configuration module.
+  set(parts)
   foreach(part shared print config)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/${part}/*.cpp)
     if(NOT sources)
+      if(part STREQUAL "config")
+        continue()
+      endif()
       message(FATAL_ERROR "korvane_family(${FAM}): no sources in Families/${fam}/${part}")
     endif()
     korvane_family_library(${fam}_${part} ${sources})
     target_include_directories(${fam}_${part} PUBLIC ${dir}/${part})
+    list(APPEND parts ${part})
   endforeach()
   target_link_libraries(${fam}_shared PUBLIC Korvane_DriverCore)
   target_link_libraries(${fam}_print PUBLIC ${fam}_shared Korvane_PrintBase Korvane_DriverCore)
-  target_link_libraries(${fam}_config PUBLIC common_config ${fam}_shared Korvane_ConfigBase Korvane_DriverCore)
-  foreach(part shared print config)
+  if(TARGET ${fam}_config)
+    target_link_libraries(${fam}_config PUBLIC common_config ${fam}_shared Korvane_ConfigBase Korvane_DriverCore)
+  endif()
+  foreach(part ${parts})
     if(EXISTS ${dir}/${part}/CMakeLists.txt)
       set(KORVANE_PART ${fam}_${part})
       add_subdirectory(${dir}/${part} ${CMAKE_BINARY_DIR}/Families/${fam}/${part})
@@ -88,8 +98,11 @@ function(korvane_family FAM)
   korvane_module(NAME Korvane_PrintModule_${FAM} CORE ${fam}_print
     LINKS Korvane_PrintBase Korvane_DriverCore PkgConfig::TINYXML2
     EXPORTS ${KORVANE_PRINT_EXPORTS})
-  korvane_module(NAME Korvane_ConfigModule_${FAM} CORE ${fam}_config ${fam}_shared
-    LINKS Korvane_ConfigBase Korvane_DriverCore PkgConfig::TINYXML2
-    EXPORTS ${KORVANE_CONFIG_EXPORTS})
   set_property(GLOBAL APPEND PROPERTY KORVANE_FAMILIES ${FAM})
+  if(TARGET ${fam}_config)
+    korvane_module(NAME Korvane_ConfigModule_${FAM} CORE ${fam}_config ${fam}_shared
+      LINKS Korvane_ConfigBase Korvane_DriverCore PkgConfig::TINYXML2
+      EXPORTS ${KORVANE_CONFIG_EXPORTS})
+    set_property(GLOBAL APPEND PROPERTY KORVANE_CONFIG_FAMILIES ${FAM})
+  endif()
 endfunction()

@@ -30,8 +30,13 @@ function(korvane_fuzz_inputs id target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/${id}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
   if(FAM IN_LIST KORVANE_FAMILIES)
-    # A family's parsers: its configuration core holds them all, with the shared core under it.
-    target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
+    # A family's parsers: its configuration core holds them all, with the shared core under it;
+    # a family without one yet has its print core.
+    if(TARGET ${group}_config)
+      target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
+    else()
+      target_link_libraries(${target} PRIVATE ${group}_print korvane_testkit)
+    endif()
   elseif(name MATCHES "^(job_file|image_file)$")
     # drvhost's job reader and drawing-call parsers.
     target_link_libraries(${target} PRIVATE drvhost_lib)

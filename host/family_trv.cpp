@@ -10,6 +10,8 @@
 #include "korvane/config_base/StatusResponse.h"
 #include "korvane/driver_core/ByteOrder.h"
 
+#include "../Families/trv/shared/Intercomm5Packets.h"
+
 namespace drvhost {
 namespace {
 
@@ -34,20 +36,14 @@ bool DescribeFileUnit(const Unit& u, std::string& out) {
   return true;
 }
 
-// A file unit, or one of the two Intercomm5 packets the job data carry: pre-select (4/1029) and
-// select (3/1009, the label's path and name).
+// A file unit, or one of the two Intercomm5 packets the job data carry: pre-select and select
+// (the label's path and name).
 std::string DescribeTrvUnit(const Unit& u) {
   std::string out;
   if (DescribeFileUnit(u, out)) return out;
-  static const std::uint8_t preSelect[9] = {0x07, 0x00, 0x04, 0x05, 0, 0, 0, 0, 0};
-  if (u.size() == 9 && std::equal(u.begin(), u.end(), preSelect)) return "pre-select";
-  if (u.size() >= 34 && u[0] == 0x07 && u[2] == 0x03 && u[3] == 0xF1) {
-    const std::uint32_t path = korvane::ReadBE32(u.data() + 4);
-    if (path <= u.size() - 12) {
-      const std::uint32_t len = korvane::ReadBE32(u.data() + 8 + path);
-      if (len == u.size() - 12 - path) return "select " + std::string(u.begin() + 12 + path, u.end());
-    }
-  }
+  if (intercomm5::IsPreSelectPacket(u.data(), u.size())) return "pre-select";
+  std::string fileName;
+  if (intercomm5::ParseSelectLabelPacket(u.data(), u.size(), nullptr, &fileName)) return "select " + fileName;
   return "data";
 }
 

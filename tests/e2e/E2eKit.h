@@ -43,13 +43,13 @@ inline bool Built() { return fs::exists(kBin + "/drvhost") && fs::exists(kBin + 
 enum class Requests { Quiet, Logged };
 
 // printer-emulator for a family on a free loopback port; address is empty when it did not come
-// up. TRV is the emulator's default family, so --family is passed only for the others.
+// up.
 struct Emulator {
   explicit Emulator(const std::vector<std::string>& options, const fs::path& store = {},
                     Requests requests = Requests::Quiet, const FamilyKit& family = kTrv)
       : child([&] {
           std::vector<std::string> argv = {kBin + "/printer-emulator", "--port", "0"};
-          if (family.code != "TRV") argv.insert(argv.end(), {"--family", family.code});
+          argv.insert(argv.end(), {"--family", family.code});
           if (requests == Requests::Quiet) argv.push_back("--quiet");
           if (!store.empty()) argv.insert(argv.end(), {"--store-dir", store.string()});
           argv.insert(argv.end(), options.begin(), options.end());

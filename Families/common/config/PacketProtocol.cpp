@@ -150,7 +150,7 @@ bool PacketProtocol::ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, 
   }
   if (type == GeneralResponseType && length > 0) OnGeneralResponse(payload.data(), length);
   if (length == ReplyBufferSize) {
-    // The text of Part 2.105, which Part 4.102 keeps for MOB as it is.
+    // TRV's text, which MOB keeps as it is.
     Debug(OString::Formatted(
         "ProtocolInterface_TRV::ReadPrinterResponsePacket   Warning:  Read in a maximum allocated buffer sizes of %u\n",
         static_cast<unsigned>(length)));

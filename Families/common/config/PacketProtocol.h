@@ -1,5 +1,5 @@
 // The packet-protocol machinery shared by the protocol objects of the families whose printers talk
-// in 4-byte-header packets (TRV's Intercomm5, Part 2.105; MOB's Intercomm0, Part 4.102): the
+// in 4-byte-header packets (TRV's Intercomm5, MOB's Intercomm0): the
 // traffic modes, the last packet number and identifier, the reply queue, Send dispatch, the
 // status packet exchange, draining, reply-header matching and Receive. Bytes go out through the
 // stand-in's write loop (WriteAll) and come in through its ReadBytes.

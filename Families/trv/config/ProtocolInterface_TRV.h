@@ -30,7 +30,7 @@ protected:
   BYTE FillInPacketNumber(BYTE* packet, DWORD length) override;
   DWORD GetCommandID(const BYTE* packet, DWORD length) override;
   bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) override;
-  // Logs the reply code (Part 2.104).
+  // Logs the reply code.
   void OnGeneralResponse(const BYTE* payload, DWORD length) override;
   // A first payload byte 0 confirms.
   bool IsConfirmed(const Reply& reply) override;

@@ -1,4 +1,4 @@
-// Intercomm5, the TRV printers' binary packets (Part 2.104): the message types and identifiers and
+// Intercomm5, the TRV printers' binary packets: the message types and identifiers and
 // the layout of every packet the TRV modules build. One definition for the print module's stream
 // (select and pre-select), the protocol object (file transfer, clock, the reply header), the
 // information queries and drvhost's description of a unit.

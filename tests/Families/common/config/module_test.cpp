@@ -19,12 +19,15 @@ using korvane::testkit::LoadedModule;
 
 namespace {
 
-std::vector<std::string> Families() {
+std::vector<std::string> Codes(const char* list) {
   std::vector<std::string> families;
-  std::istringstream in(KORVANE_FAMILIES);
+  std::istringstream in(list);
   for (std::string code; in >> code;) families.push_back(code);
   return families;
 }
+// Every family has a print module; a family gets its configuration module later.
+std::vector<std::string> Families() { return Codes(KORVANE_FAMILIES); }
+std::vector<std::string> ConfigFamilies() { return Codes(KORVANE_CONFIG_FAMILIES); }
 
 std::string ModulePath(const std::string& kind, const std::string& family) {
   return std::string(KORVANE_LIB_DIR) + "/Korvane_" + kind + "Module_" + family + ".so";
@@ -54,7 +57,9 @@ TEST_P(ModuleExports, PrintModuleDefinesExactlyTheSixEntryPoints) {
   EXPECT_EQ(DefinedDynamicSymbols(path), kPrintExports);
 }
 
-TEST_P(ModuleExports, ConfigModuleDefinesExactlyTheConfigurationEntryPoints) {
+class ConfigModuleExports : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ConfigModuleExports, ConfigModuleDefinesExactlyTheConfigurationEntryPoints) {
   const std::string path = ModulePath("Config", GetParam());
   LoadedModule module(path);
   ASSERT_TRUE(module.IsLoaded()) << module.Error();
@@ -159,6 +164,7 @@ TEST_P(ConfigModuleTest, ForwardedCallsReachTheFrameworkWithTheirArgumentsInOrde
 std::string FamilyName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(Families, ModuleExports, ::testing::ValuesIn(Families()), FamilyName);
-INSTANTIATE_TEST_SUITE_P(Families, ConfigModuleTest, ::testing::ValuesIn(Families()), FamilyName);
+INSTANTIATE_TEST_SUITE_P(Families, ConfigModuleExports, ::testing::ValuesIn(ConfigFamilies()), FamilyName);
+INSTANTIATE_TEST_SUITE_P(Families, ConfigModuleTest, ::testing::ValuesIn(ConfigFamilies()), FamilyName);
 
 }  // namespace

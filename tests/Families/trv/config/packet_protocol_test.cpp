@@ -1,5 +1,5 @@
 // The shared packet machinery (Families/common/config/PacketProtocol) with a made-up family shaped
-// like MOB (Part 4.102): packet number always 1, success on any matching reply, a per-reply step
+// like MOB's: packet number always 1, success on any matching reply, a per-reply step
 // in the status exchange that sends a follow-up request and queues its reply first. The TRV rules
 // are covered by protocol_trv_test; this covers the hooks TRV does not use.
 #include <gtest/gtest.h>
