@@ -54,7 +54,7 @@ int RunInfo(const InfoOptions& options, const GlobalOptions& global) {
   auto module = ConfigModule::Load(family, global.moduleDir);
   auto* open = module->Export<prtui*(HANDLE)>("DAL_Printer_Open");
   auto* destroy = module->Export<void(prtui**)>("DestroyPrinterUiData");
-  auto port = ConnectPrinter(printer);
+  auto port = OpenLink(family, printer, global.verbose);
 
   // The port monitor and the query route of the printer, then the printer itself.
   const PrinterInfo& info = setup.info;

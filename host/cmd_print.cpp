@@ -130,7 +130,7 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
       std::snprintf(name, sizeof name, "unit %02zu", i + 1);
       named.push_back({name, units[i]});
     }
-    SendUnits(family, info, *printer, named, global.moduleDir);
+    SendUnits(family, info, *printer, named, global.moduleDir, global.verbose);
     return 0;
   }
   const Manifest manifest{family.code, std::filesystem::absolute(file.modelFile).lexically_normal(),

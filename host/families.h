@@ -14,6 +14,10 @@ class StatusResponse;
 
 namespace drvhost {
 
+struct Exchange;       // traffic.h
+struct StatusReport;   // below
+struct JobCounter;     // below
+
 using Unit = std::vector<std::uint8_t>;
 
 struct Family {
@@ -33,6 +37,48 @@ struct Family {
   // Lines drvhost status prints after the status codes for what the family's codes carry
   // (for example faults the driver has no code of its own for); may be null.
   void (*printStatusExtras)(const CommunicationLayer::StatusResponse& status) = nullptr;
+
+  // The fields below are optional; a family that leaves one null gets drvhost's plain behaviour.
+
+  // A packet of the family's protocol in a few words, for --verbose and the waiting notice
+  // ("4/4010 printer state, packet 3, 4 bytes"). Plain: its length.
+  std::string (*describePacket)(const std::vector<std::uint8_t>& bytes, bool request) = nullptr;
+  // Why an exchange failed, in a few words: "no reply within 5000 ms", "refused with general
+  // response 4 (WRITE_NOT_ALLOWED)", "wrong packet number ...", "the printer closed the
+  // connection", "reply malformed ...". Plain: ExplainPlainly (traffic.h).
+  std::string (*explainFailure)(const Exchange& exchange) = nullptr;
+  // Whether bytes are a unit of the family's job data; false with the reason. drvhost send checks
+  // every unit with it before it connects. Plain: every unit is taken.
+  bool (*checkUnit)(const Unit& unit, std::string* why) = nullptr;
+  // What a status exchange says, read from the parsed status and the raw reply bytes (every reply
+  // in the order received). Plain: the status codes, counters and job of the parsed status.
+  void (*readStatus)(const CommunicationLayer::StatusResponse& status, const std::vector<std::uint8_t>& reply,
+                     StatusReport& report) = nullptr;
+  // A counter of the job file that the family's printer cannot carry as asked: the warning line
+  // (without "drvhost: "), or "" when it carries it.
+  std::string (*counterWarning)(const JobCounter& counter) = nullptr;
+};
+
+// What drvhost status prints, as the family reads it.
+struct StatusReport {
+  std::string state;  // the printer state, "4 (status code 21)"; empty when the reply had none
+  struct Fault {
+    unsigned number = 0;
+    unsigned level = 0;
+    std::string text;
+  };
+  std::vector<Fault> faults;
+  bool faultsRead = false;  // the reply carried a fault list
+  std::vector<std::pair<std::string, std::uint64_t>> counters;  // by name, in order
+  std::string job;                                              // UTF-8; empty: none selected
+  std::vector<std::string> lost;  // parts of the reply that were missing, cut or unreadable
+};
+
+// A counter as the job file gives it, for the family's counterWarning.
+struct JobCounter {
+  std::string where;     // "page 1, drawing call 2"
+  std::string alphabet;  // "decimal" when the job names none
+  bool hasEndValue = false;
 };
 
 struct RegisterFamily {

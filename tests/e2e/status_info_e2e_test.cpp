@@ -15,7 +15,10 @@ using std::chrono::seconds;
 
 TEST(StatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
   if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
-  Emulator emulator({"--state", "4", "--fault-entry", "41", "--fault-entry", "42:1", "--print-count", "1234:56",
+  // Three faults: one the driver has a status code for, one it has none for, and one of a level the
+  // driver drops; each is shown.
+  Emulator emulator({"--state", "4", "--fault-entry", "41", "--fault-entry", "42:1", "--fault-entry", "43:2",
+                     "--print-count", "1234:56",
                      "--job", "PALLET", "--identity", "TRV-9000 SN 77", "--hours", "321", "--ink", "55",
                      "--solvent", "44", "--ink-state", "2", "--label", "BOX.XML", "--label", "TRAY.XML",
                      "--names-5041", "F1,F2"});
@@ -23,10 +26,29 @@ TEST(StatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
 
   const Outcome status = Drvhost({"status", "--model", kSampleModel, "--printer", emulator.address}, seconds(20));
   ASSERT_EQ(status.status, 0) << status.err;
-  EXPECT_NE(status.out.find("status codes: 0x00000015 0x0002000F 0xA200002A\n"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("  fault 42, level 1\n"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("print count: 1234 overall, 56 for the selected job\n"), std::string::npos);
-  EXPECT_NE(status.out.find("selected job: PALLET\n"), std::string::npos) << status.out;
+  EXPECT_EQ(status.out,
+            "printer state: 4\n"
+            "fault 41, level 0\n"
+            "fault 42, level 1\n"
+            "fault 43, level 2\n"
+            "prints overall: 1234\n"
+            "prints of the selected job: 56\n"
+            "selected job: PALLET\n");
+  // The raw words and the exchange only with --verbose, given before or after the command.
+  for (const bool before : {true, false}) {
+    std::vector<std::string> args = {"status", "--model", kSampleModel, "--printer", emulator.address};
+    args.insert(before ? args.begin() : args.end(), "--verbose");
+    const Outcome verbose = Drvhost(args, seconds(20));
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.out.find("fault 43, level 2\n"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("status codes: 0x00000015 0x0002000F 0xA200002A\n"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.err.find("request: 4/4010 printer state, packet 0, 4 bytes\n"
+                               "reply:   5/4010 printer state, packet 0, 8 bytes\n"
+                               "request: 4/4000 fault list, packet 1, 4 bytes\n"
+                               "reply:   5/4000 fault list, packet 1, 56 bytes\n"),
+              std::string::npos)
+        << verbose.err;
+  }
 
   const Outcome info = Drvhost({"info", "--model", kSampleModel, "--printer", emulator.address}, seconds(30));
   ASSERT_EQ(info.status, 0) << info.err;
@@ -74,7 +96,7 @@ TEST(StatusAndInfo, ASilentPrinterFailsClearlyWithinTheTimeOuts) {
   const Outcome s = status.get();
   const Outcome i = info.get();
   EXPECT_EQ(s.status, 1);
-  EXPECT_EQ(s.err, "drvhost: printer " + forStatus.address + " gave no status: no reply\n");
+  EXPECT_EQ(s.err, "drvhost: printer " + forStatus.address + " gave no status: no reply within 5000 ms\n");
   EXPECT_LE(s.took.count(), 20000 + 3000);
   EXPECT_EQ(i.status, 1);
   EXPECT_EQ(i.err, "drvhost: printer " + forInfo.address + " gave no information: no reply within 30000 ms\n");

@@ -82,6 +82,10 @@ TEST(DrvhostCommandLine, WhatItCannotTakeIsOneLine) {
        "model file not found"},
       {"a bad address", {"status", "--model", kModel, "--printer", "lpt1"}, 1, "bad printer address 'lpt1'"},
       {"print --printer, a bad address", {"print", "job.json", "--printer", "lpt1"}, 1, "bad printer address 'lpt1'"},
+      {"a day the month does not have", {"setclock", "--model", kModel, "--printer", printer, "--time", "2030-02-31 10:00:00"},
+       1, "bad --time '2030-02-31 10:00:00' (expected a date and time that exist"},
+      {"no leap day", {"setclock", "--model", kModel, "--printer", printer, "--time", "2100-02-29 10:00:00"}, 1,
+       "bad --time '2100-02-29 10:00:00'"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
