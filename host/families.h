@@ -17,6 +17,7 @@ namespace drvhost {
 struct Exchange;       // traffic.h
 struct StatusReport;   // below
 struct JobCounter;     // below
+struct LostReply;      // below
 
 using Unit = std::vector<std::uint8_t>;
 
@@ -57,6 +58,10 @@ struct Family {
   // A counter of the job file that the family's printer cannot carry as asked: the warning line
   // (without "drvhost: "), or "" when it carries it.
   std::string (*counterWarning)(const JobCounter& counter) = nullptr;
+  // The replies of the information dialog's requests that were lost (none came, refused, cut,
+  // malformed), read from every exchange of drvhost info, so that a lost reply is never shown as
+  // an empty list or a zero. Plain: nothing is known to be lost.
+  void (*checkInformation)(const std::vector<Exchange>& exchanges, std::vector<LostReply>& lost) = nullptr;
 };
 
 // What drvhost status prints, as the family reads it.
@@ -72,6 +77,15 @@ struct StatusReport {
   std::vector<std::pair<std::string, std::uint64_t>> counters;  // by name, in order
   std::string job;                                              // UTF-8; empty: none selected
   std::vector<std::string> lost;  // parts of the reply that were missing, cut or unreadable
+};
+
+// A reply drvhost info could not read, and where the dialog shows what it would have carried:
+// the line of that label in the tab of that title (framework text ids of informationTexts).
+struct LostReply {
+  std::string what;  // "4/1003 labels of a store"
+  std::string why;   // "reply longer than 40960 bytes"
+  int tabTextId = 0;
+  int lineTextId = 0;
 };
 
 // A counter as the job file gives it, for the family's counterWarning.

@@ -147,6 +147,78 @@ std::string ExplainTrvFailure(const Exchange& x) {
   return "reply not complete within " + std::to_string(kPayloadTimeoutMs) + " ms";
 }
 
+// ---- information replies ----
+
+// Where the information dialog shows each reply: its tab and line (text ids of kInformationTexts).
+struct InformationRow {
+  std::uint32_t id;
+  int tab, line;
+};
+constexpr InformationRow kInformationRows[] = {
+    {intercomm5::kPrinterIdentity, 10400, 10401}, {intercomm5::kHoursRemaining, 10400, 10402},
+    {intercomm5::kInkLevel, 10400, 10403},        {intercomm5::kSolventLevel, 10400, 10404},
+    {intercomm5::kInkState, 10400, 10405},        {intercomm5::kDefaultLabelStore, 10409, 10408},
+    {intercomm5::kNameList5041, 556, 10406},      {intercomm5::kNameList11601, 10415, 10407},
+    {intercomm5::kLabelNames, 10409, 10408},
+};
+
+// Whether a payload holds the whole reply to id, by the reply's layout.
+bool PayloadWhole(std::uint32_t id, const std::uint8_t* p, std::size_t n) {
+  auto be32 = [&](std::size_t at) -> std::uint64_t { return korvane::ReadBE32(p + at); };
+  switch (id) {
+    case intercomm5::kLabelNames:
+    case intercomm5::kNameList5041:
+    case intercomm5::kNameList11601: {
+      if (n < 4) return false;
+      std::uint64_t at = 4;
+      for (std::uint64_t i = 0, count = be32(0); i < count; ++i) {
+        if (at + 4 > n) return false;
+        at += 4 + be32(at);
+        if (at > n) return false;
+      }
+      return true;
+    }
+    case intercomm5::kDefaultLabelStore:
+      return n >= 4 && n >= 4 + be32(0);
+    case intercomm5::kPrinterIdentity:
+      return n >= 1 && (p[0] != 0 || n == 1 || (n >= 4 && n >= 4 + be32(0)));
+    case intercomm5::kHoursRemaining:
+      return n >= 2;
+    default:
+      return n >= 1;
+  }
+}
+
+void CheckTrvInformation(const std::vector<Exchange>& exchanges, std::vector<LostReply>& lost) {
+  for (const InformationRow& row : kInformationRows) {
+    const Exchange* x = nullptr;
+    for (const Exchange& e : exchanges)
+      if (e.request.size() >= 4 && intercomm5::IdOfHeader(e.request.data()) == row.id) x = &e;
+    if (!x) continue;  // not asked (the labels of a store whose name did not come)
+    LostReply l{MessageName(intercomm5::TypeOf(row.id), intercomm5::CommandOf(row.id)), "", row.tab, row.line};
+    const std::vector<std::uint8_t>& r = x->reply;
+    const bool headerMatches = r.size() >= 4 && r[1] == x->request[1] &&
+                               korvane::ReadBE16(r.data() + 2) == intercomm5::CommandOf(row.id) &&
+                               (r[0] == intercomm5::kGeneralResponse || r[0] == intercomm5::TypeOf(row.id) + 1);
+    const std::size_t length = r.size() >= 4 ? r.size() - 4 : 0;
+    if (!headerMatches) {
+      l.why = ExplainTrvFailure(*x);
+    } else if (length > kReplyCap) {
+      l.why = "reply of " + std::to_string(length) + " bytes, longer than the " + std::to_string(kReplyCap) +
+              " bytes a reply may have";
+    } else if (r[0] == intercomm5::kGeneralResponse) {
+      l.why = length ? "refused with general response " + std::to_string(r[4]) + " (" + GeneralResponseText(r[4]) + ")"
+                     : "refused with a general response";
+    } else if (!PayloadWhole(row.id, r.data() + 4, length)) {
+      l.why = x->closed ? "the printer closed the connection within the reply"
+                        : "reply not complete (" + std::to_string(length) + " bytes came)";
+    } else {
+      continue;
+    }
+    lost.push_back(std::move(l));
+  }
+}
+
 // ---- units before they are sent ----
 
 // A unit of the TRV job data: a file unit whose header reads and whose content is whole (label
@@ -300,6 +372,7 @@ const RegisterFamily registration({
     .checkUnit = CheckTrvUnit,
     .readStatus = ReadTrvStatus,
     .counterWarning = TrvCounterWarning,
+    .checkInformation = CheckTrvInformation,
 });
 
 }  // namespace

@@ -23,6 +23,7 @@ bool TrafficPort::Write(const void* data, std::uint32_t size, std::uint32_t* wri
     if (reading_ || last_.request.empty()) {
       if (!summarisedReply_) Summarise(false);
       ClearNotice();
+      if (!last_.request.empty()) history_.push_back(last_);
       last_.request.clear();
       last_.reply.clear();
       reading_ = false;
@@ -78,6 +79,12 @@ void TrafficPort::Flush() {
   if (!summarisedRequest_) Summarise(true);
   if (!summarisedReply_) Summarise(false);
   ClearNotice();
+}
+
+std::vector<Exchange> TrafficPort::History() const {
+  std::vector<Exchange> all = history_;
+  if (!last_.request.empty()) all.push_back(last_);
+  return all;
 }
 
 std::string TrafficPort::Explain() const {

@@ -34,6 +34,8 @@ public:
   bool IsOpen() const override { return port_->IsOpen(); }
 
   const Exchange& Last() const { return last_; }
+  // Every exchange so far, in order, the last one included.
+  std::vector<Exchange> History() const;
   // Why the last exchange failed, in a few words: the family's reading of it, or a plain one.
   std::string Explain() const;
   // Ends the summary of the exchange in progress (for --verbose) and clears the waiting notice.
@@ -50,6 +52,7 @@ private:
   bool notice_ = false;
   bool interactive_;
   Exchange last_;
+  std::vector<Exchange> history_;
   bool reading_ = false;  // the last bytes moved were read
   bool summarisedRequest_ = true, summarisedReply_ = true;
   std::chrono::steady_clock::time_point requestAt_;

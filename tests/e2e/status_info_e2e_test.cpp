@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
@@ -101,4 +102,60 @@ TEST(StatusAndInfo, ASilentPrinterFailsClearlyWithinTheTimeOuts) {
   EXPECT_EQ(i.status, 1);
   EXPECT_EQ(i.err, "drvhost: printer " + forInfo.address + " gave no information: no reply within 30000 ms\n");
   EXPECT_LE(i.took.count(), 30000 + 3000);
+}
+
+// A stored label whose name is longer than a reply may be: its list is reported as not read (the
+// reply is skipped to its end), never as "(no labels)", and the rest of the dialog still reads.
+TEST(StatusAndInfo, AnOverlongLabelListIsReportedAsNotReadNotAsEmpty) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  Emulator emulator({"--label", "BOX.XML", "--label", std::string(50000, 'n'), "--names-5041", "F1,F2"});
+  ASSERT_FALSE(emulator.address.empty()) << emulator.child.err;
+  const Outcome info = Drvhost({"info", "--model", kSampleModel, "--printer", emulator.address}, seconds(30));
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("] \\[DefaultStore]\\Labels\n  (not read: 4/1003 labels of a store: reply of 50019 bytes, "
+                          "longer than the 40960 bytes a reply may have)\n"),
+            std::string::npos)
+      << info.out;
+  EXPECT_EQ(info.out.find("(no labels)"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("  F1\n  F2\n"), std::string::npos) << info.out;
+}
+
+// Names go to the printer and come back as the text they are: a UTF-8 document name, and one with
+// control characters (NUL among them), which become "_" at job start everywhere the name goes.
+TEST(StatusAndInfo, NamesComeBackAsTheTextTheyAre) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  const fs::path root = FreshFolder("korvane-names");
+  const std::string sample = ReadFile(kSampleJob);
+  const struct {
+    const char* documentJson;  // as written in the job file
+    std::string label;         // the label's name on the printer
+  } rows[] = {
+      {"\\u00c9tiquette \\u20ac \\u65e5\\u672c.txt", "\xc3\x89tiquette \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac.lbl"},
+      {"Bad\\u0000Name\\u0007\\n\\u007f.txt", "Bad_Name___.lbl"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    std::string job = sample;
+    job.replace(job.find("Sample Label.txt"), 16, r.documentJson);
+    job.replace(job.find("../models/"), 10, kSource + "/models/");
+    job.replace(job.find("\"trv-logo.pbm\""), 14, "\"" + kSource + "/examples/trv-logo.pbm\"");
+    std::ofstream(root / "job.json") << job;
+    const fs::path units = root / "units";
+    const Outcome print = Drvhost({"print", (root / "job.json").string(), "--out", units.string()}, seconds(30));
+    ASSERT_EQ(print.status, 0) << print.err;
+    EXPECT_NE(print.out.find("label file " + r.label + "\n"), std::string::npos) << print.out;
+    EXPECT_NE(print.out.find("select " + r.label + "\n"), std::string::npos) << print.out;
+
+    Emulator emulator({});
+    ASSERT_FALSE(emulator.address.empty());
+    const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address}, seconds(30));
+    ASSERT_EQ(send.status, 0) << send.err;
+    const Outcome status = Drvhost({"status", "--model", kSampleModel, "--printer", emulator.address}, seconds(20));
+    ASSERT_EQ(status.status, 0) << status.err;
+    EXPECT_NE(status.out.find("selected job: " + r.label + "\n"), std::string::npos) << status.out;
+    const Outcome info = Drvhost({"info", "--model", kSampleModel, "--printer", emulator.address}, seconds(30));
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("] \\[DefaultStore]\\Labels\n  " + r.label + "\n"), std::string::npos) << info.out;
+  }
+  fs::remove_all(root);
 }
