@@ -14,6 +14,7 @@
 #include "job_file.h"
 #include "job_output.h"
 #include "job_settings.h"
+#include "names.h"
 #include "print_module.h"
 #include "printer_model.h"
 #include "unit_send.h"
@@ -100,6 +101,35 @@ std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const Job
   return std::move(sink.units);
 }
 
+// Counters the family's printer cannot carry as the job asks: one warning line each on standard
+// error; the job renders as the module renders it.
+void WarnCounters(const JobFile& file, const Family& family) {
+  if (!family.counterWarning) return;
+  for (std::size_t p = 0; p < file.pages.size(); ++p) {
+    for (std::size_t d = 0; d < file.pages[p].draws.size(); ++d) {
+      const nlohmann::json& call = file.pages[p].draws[d];
+      if (!call.is_object() || !call.contains("data")) continue;
+      const nlohmann::json* parts = &call["data"];
+      if (parts->is_object() && parts->contains("parts")) parts = &(*parts)["parts"];
+      if (!parts->is_array()) continue;
+      for (std::size_t i = 0; i < parts->size(); ++i) {
+        const nlohmann::json& part = (*parts)[i];
+        if (!part.is_object() || !part.contains("counter") || !part["counter"].is_object()) continue;
+        const nlohmann::json& counter = part["counter"];
+        JobCounter c;
+        c.where = file.path.string() + ": page " + std::to_string(p + 1) + ", drawing call " + std::to_string(d + 1) +
+                  ", part " + std::to_string(i + 1);
+        c.alphabet = counter.contains("alphabet") && counter["alphabet"].is_string()
+                         ? counter["alphabet"].get<std::string>()
+                         : "decimal";
+        c.hasEndValue = counter.contains("endValue");
+        const std::string warning = family.counterWarning(c);
+        if (!warning.empty()) std::fprintf(stderr, "drvhost: warning: %s\n", Printable(warning).c_str());
+      }
+    }
+  }
+}
+
 struct PrintOptions {
   std::string job;
   std::string out;
@@ -116,6 +146,8 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
   const JobDescription job = Describe(file);
   const PrinterInfo info = LoadModel(file);
   const Family& family = JobFamily(file, global.moduleDir);
+  CheckModel(family, file.modelFile);
+  WarnCounters(file, family);
   PrintModule module(PrintModule::Locate(family.printModule, global.moduleDir));
   std::unique_ptr<AppliedSettings> settings;
   if (!file.settings.empty())
@@ -137,8 +169,8 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
                           file.documentName};
   WriteUnits(options.out, units, ManifestText(manifest));
   for (std::size_t i = 0; i < units.size(); ++i)
-    std::printf("unit %02zu  %6zu bytes  %s\n", i + 1, units[i].size(), DescribeUnit(family, units[i]).c_str());
-  std::printf("%zu unit%s written to %s\n", units.size(), units.size() == 1 ? "" : "s", options.out.c_str());
+    std::printf("unit %02zu  %6zu bytes  %s\n", i + 1, units[i].size(), Printable(DescribeUnit(family, units[i])).c_str());
+  std::printf("%zu unit%s written to %s\n", units.size(), units.size() == 1 ? "" : "s", Printable(options.out).c_str());
   return 0;
 }
 

@@ -15,6 +15,13 @@ class StatusResponse;
 namespace drvhost {
 
 struct Exchange;       // traffic.h
+
+// The kind of value a model-file key takes (docs/model-format.md).
+enum class ModelKeyKind { Integer, Length, Boolean, Text };
+struct ModelKey {
+  const char* name;
+  ModelKeyKind kind;
+};
 struct StatusReport;   // below
 struct JobCounter;     // below
 struct LostReply;      // below
@@ -62,6 +69,9 @@ struct Family {
   // malformed), read from every exchange of drvhost info, so that a lost reply is never shown as
   // an empty list or a zero. Plain: nothing is known to be lost.
   void (*checkInformation)(const std::vector<Exchange>& exchanges, std::vector<LostReply>& lost) = nullptr;
+  // The family's keys of the model file's [Model] section with the kind of value each takes;
+  // drvhost print refuses a model whose value is not of its kind.
+  std::span<const ModelKey> modelKeys;
 };
 
 // What drvhost status prints, as the family reads it.

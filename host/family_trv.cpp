@@ -358,6 +358,12 @@ constexpr std::pair<int, const char*> kInformationTexts[] = {
     {10415, "Name list 11601"},
 };
 
+constexpr ModelKey kTrvModelKeys[] = {
+    {"~PrintHeadStrokePitch.Minimum", ModelKeyKind::Length},
+    {"~PrintHeadStrokePitch.Maximum", ModelKeyKind::Length},
+    {"~PrintHeadStrokePitch.Default", ModelKeyKind::Length},
+};
+
 const RegisterFamily registration({
     .code = "TRV",
     .printModule = "Korvane_PrintModule_TRV.so",
@@ -373,6 +379,7 @@ const RegisterFamily registration({
     .readStatus = ReadTrvStatus,
     .counterWarning = TrvCounterWarning,
     .checkInformation = CheckTrvInformation,
+    .modelKeys = kTrvModelKeys,
 });
 
 }  // namespace

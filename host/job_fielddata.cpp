@@ -84,7 +84,10 @@ FieldPartDescription ReadCounter(const json& counter, const std::string& where) 
 }
 
 FieldPartDescription ReadClock(const json& clock, const std::string& where) {
-  if (clock.is_string()) return FieldPartDescription::Clock(OString::FromUtf8(clock.get<std::string>()));
+  if (clock.is_string()) {
+    if (clock.get<std::string>().empty()) Fail(where, "the clock's format must not be empty");
+    return FieldPartDescription::Clock(OString::FromUtf8(clock.get<std::string>()));
+  }
   if (!clock.is_object()) Fail(where, "must be a format string or an object");
   CheckKeys(clock, {"format", "offset"}, where);
   FieldPartDescription part = FieldPartDescription::Clock(Text(clock, "format", where, true));

@@ -64,11 +64,24 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   json root;
+  // A key given twice in one object is an error, as an unknown key is: the parser would keep the
+  // last and drop the other without a word.
+  std::vector<std::set<std::string>> keys;
+  std::string duplicate;
+  const json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) keys.emplace_back();
+    else if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+    else if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second &&
+             duplicate.empty())
+      duplicate = parsed.get<std::string>();
+    return true;
+  };
   try {
-    root = json::parse(text.str());
+    root = json::parse(text.str(), callback);
   } catch (const json::exception& e) {  // also a number too large for any type (out_of_range)
     Fail(job, std::string("malformed JSON: ") + e.what());
   }
+  if (!duplicate.empty()) Fail(job, "duplicate key \"" + duplicate + "\"");
   if (!root.is_object()) Fail(job, "the job must be a JSON object");
   CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "pages", "settings"}, "");
 
