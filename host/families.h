@@ -33,6 +33,9 @@ struct Family {
   // Lines drvhost status prints after the status codes for what the family's codes carry
   // (for example faults the driver has no code of its own for); may be null.
   void (*printStatusExtras)(const CommunicationLayer::StatusResponse& status) = nullptr;
+  // Whether a job needs the model to build its current stock (MOB: the message names the
+  // stock's raster file); drvhost print refuses the job, naming the stock, when it cannot.
+  bool needsCurrentStock = false;
 };
 
 struct RegisterFamily {

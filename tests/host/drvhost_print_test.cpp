@@ -106,6 +106,7 @@ TEST_F(DrvhostPrint, TheSampleJobPrints) {
 TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
   const std::string sample = kModels + "/trv-sample.ini";
   Write(dir / "mob.ini", "[Printer]\nFamily=MOB\n");
+  Write(dir / "thp.ini", "[Printer]\nFamily=THP\n");
   Write(dir / "broken.ini", "[Model]\nkey=value\n");
   fs::create_directories(dir / "empty");
   const struct Row {
@@ -130,7 +131,7 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
       {"model file without [Printer]", TrvJob("broken.ini"), {}, "bad model file"},
       {"no module there", TrvJob(sample), {"--module-dir", (dir / "empty").string()}, "print module not found"},
       {"module of a family not built",
-       R"({"family": "MOB", "model": "mob.ini", "pages": [{}]})", {}, "Korvane_PrintModule_MOB.so not found"},
+       R"({"family": "THP", "model": "thp.ini", "pages": [{}]})", {}, "Korvane_PrintModule_THP.so not found"},
       {"no --out", TrvJob(sample), {"--no-out"}, "print needs --out DIR"},
       {"unknown option", TrvJob(sample), {"--colour", "red"}, "unknown option --colour"},
   };
@@ -156,7 +157,7 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
     EXPECT_EQ(res.out, "");
   }
   // Only the files of this test are left: no half-written or temporary folders.
-  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"broken.ini", "empty", "job.json", "mob.ini"}));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"broken.ini", "empty", "job.json", "mob.ini", "thp.ini"}));
 }
 
 TEST_F(DrvhostPrint, AnOutputFolderWithOtherFilesIsNotReplaced) {
