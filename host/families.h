@@ -16,6 +16,10 @@ namespace drvhost {
 
 using Unit = std::vector<std::uint8_t>;
 
+struct ClockOffsetLimits {
+  long years, months, days, hours, minutes;
+};
+
 struct Family {
   const char* code;          // the family code: the job file's "family", the model file's [Printer] Family
   const char* printModule;   // module file names, looked for as ModuleCandidates says
@@ -36,6 +40,9 @@ struct Family {
   // Whether a job needs the model to build its current stock (MOB: the message names the
   // stock's raster file); drvhost print refuses the job, naming the stock, when it cannot.
   bool needsCurrentStock = false;
+  // The largest clock offsets the family's printer holds (negative offsets are refused too);
+  // null: the framework's own range. Seconds are not limited here.
+  const ClockOffsetLimits* clockOffsetLimits = nullptr;
 };
 
 struct RegisterFamily {

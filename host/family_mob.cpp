@@ -33,6 +33,9 @@ std::string DescribeMobUnit(const Unit& u) {
   return "message " + OString(name).ToUtf8() + " (" + mode + ")";
 }
 
+// A MOB clock offset holds years, months, hours and minutes in a byte each and days in 16 bits.
+constexpr ClockOffsetLimits kClockOffsetLimits{255, 255, 65535, 255, 255};
+
 const RegisterFamily registration({
     .code = "MOB",
     .printModule = "Korvane_PrintModule_MOB.so",
@@ -43,6 +46,7 @@ const RegisterFamily registration({
     .informationAction = 0,
     .printStatusExtras = nullptr,
     .needsCurrentStock = true,
+    .clockOffsetLimits = &kClockOffsetLimits,
 });
 
 }  // namespace

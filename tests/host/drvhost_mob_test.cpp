@@ -43,6 +43,11 @@ TEST(DrvhostMob, BadJobsFailWithOneLineAndNoOutput) {
       {"a NUL in the document name",
        R"({"family": "MOB", "model": ")" + model + R"(", "documentName": "a\u0000b", "pages": [{}]})",
        "\"documentName\" holds a NUL character"},
+      {"a clock offset the printer cannot hold",
+       R"({"family": "MOB", "model": ")" + model +
+           R"(", "pages": [{"draw": [{"kind": "text", "x": 0, "y": 0, "font": "07X5,7,0", "data": )"
+           R"([{"clock": {"format": "%d", "offset": {"days": -1}}}]}]}]})",
+       "page 1, drawing call 1: clock offset \"days\" -1 is out of range for MOB (0 to 65535)"},
       {"a current stock the model cannot build",
        R"({"family": "MOB", "model": "nostock.ini", "pages": [{}]})", "cannot build its current stock \"Plain\""},
   };

@@ -126,7 +126,8 @@ void field_barcode::WriteLinearBarcodeItem(SwimDocument& doc, SwimFieldBarCodeSt
   start.m_BarRatio = BarRatio(GetWideBar(), GetNarrowBar());
   doc.AppendField(start);
 
-  if (GetSymbology() == BARCODE_UPCE && !m_FieldData.HasClockPart() && !m_FieldData.HasExternalSource()) {
+  if (GetSymbology() == BARCODE_UPCE && m_FieldData.GetSubStrings().GetSize() > 0 && !m_FieldData.HasClockPart() &&
+      !m_FieldData.HasExternalSource()) {
     // The expanded number replaces the field's data; it is the data the printer encodes.
     doc.AppendField(SwimFieldText(m_FieldData.GetPrintData()));
   } else if (IsCode128()) {
