@@ -21,6 +21,7 @@
 
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/driver_core/PrinterModel.h"
+#include "korvane/driver_core/Stock.h"
 #include "korvane/print_base/DriverLayer_Win32.h"
 #include "korvane/print_base/JobRunner.h"
 #include "korvane/print_base/prtdev.h"
@@ -70,8 +71,8 @@ const Family& JobFamily(const JobFile& file, const std::string& moduleDir) {
 }
 
 // Renders the job and hands back its units. Model and device are destroyed on every path.
-std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const JobDescription& job, bool verbose,
-                         const prtconfig* settings = nullptr) {
+std::vector<Unit> Render(PrintModule& module, const Family& family, const PrinterInfo& info,
+                         const JobDescription& job, bool verbose, const prtconfig* settings = nullptr) {
   // The framework's driver layer, whose event log the module may write to; it outlives the device.
   DriverLayer_Win32 driverLayer;
   if (verbose) {
@@ -85,6 +86,12 @@ std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const Job
     ~ModelGuard() { if (model) m.DestroyPrinterModel(&model); }
   } model{module, module.CreatePrinterModel(info)};
   if (!model.model) throw HostError("the print module made no printer model for family " + info.Family.ToUtf8());
+  if (family.needsCurrentStock) {
+    const std::unique_ptr<Stock> stock(model.model->CreatePrinterSpecificStock(model.model->GetCurrentStockName()));
+    if (!stock)
+      throw HostError("model file: the " + std::string(family.code) + " model cannot build its current stock \"" +
+                      model.model->GetCurrentStockName().ToUtf8() + "\"");
+  }
 
   struct DeviceGuard {
     PrintModule& m;
@@ -152,7 +159,7 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
   std::unique_ptr<AppliedSettings> settings;
   if (!file.settings.empty())
     settings = AppliedSettings::Apply(file.settings, family, info, global.moduleDir, file.path.string() + ": ");
-  const std::vector<Unit> units = Render(module, info, job, global.verbose, settings ? settings->Record() : nullptr);
+  const std::vector<Unit> units = Render(module, family, info, job, global.verbose, settings ? settings->Record() : nullptr);
 
   if (printer) {
     // Rendered whole before anything is sent: a job that fails to render sends nothing.

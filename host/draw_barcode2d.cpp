@@ -14,7 +14,7 @@ const std::map<std::string, WORD>& Symbologies2D() {
 
 DrawCall ParseBarcode2D(const nlohmann::json& call, const DrawContext&) {
   CallReader r(call, "barcode2d",
-               {"x", "y", "width", "height", "rotation", "symbology", "moduleSize", "ecc", "option", "humanReadable",
+               {"x", "y", "width", "height", "rotation", "symbology", "moduleSize", "ecc", "option", "rows", "columns", "humanReadable",
                 "text", "data"});
   BarcodeData2D b;
   ReadBarcodePlacement(r, b);
@@ -24,6 +24,9 @@ DrawCall ParseBarcode2D(const nlohmann::json& call, const DrawContext&) {
   if (ecc.size() > 1) r.Fail("\"ecc\" must be one letter");
   b.barcode.eccLetter = ecc.empty() ? 0 : static_cast<unsigned char>(ecc[0]);
   b.barcode.optionWord = static_cast<WORD>(r.Int("option", 0, 0, 65535));
+  // DataMatrix symbol size in modules (0: the printer chooses).
+  b.dataMatrixRows = static_cast<WORD>(r.Int("rows", 0, 0, 255));
+  b.dataMatrixColumns = static_cast<WORD>(r.Int("columns", 0, 0, 255));
   ReadHumanReadable(r, b);
   ReadBarcodeData(r, b);
   return [b](prtdev& device) { device.Draw(b); };

@@ -19,6 +19,13 @@ DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
   const long fontHeight = items.GetSize() >= 2 ? items[1].ToLong(0) : 0;
   t.fontHeight = fontHeight > 0 && fontHeight <= kMaxSize ? static_cast<LONG>(fontHeight) : 0;
   t.fieldData = r.Data();
+  // A text with a counter part is a serial text: its flag and step come from that part.
+  for (const FieldPartDescription& part : t.fieldData.parts) {
+    if (part.kind != FieldPartDescription::Kind::Counter) continue;
+    t.serialized = 1;
+    t.serialStep = part.step;
+    break;
+  }
   t.text = r.DrawnText(t.fieldData);
   t.charWidth = static_cast<LONG>(r.Int("charWidth", t.fontHeight, 0, kMaxSize));
   t.width = static_cast<LONG>(r.Int("width", std::int64_t{t.charWidth} * t.text.GetLength(), 0, kMaxSize));

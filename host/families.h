@@ -28,6 +28,10 @@ struct LostReply;      // below
 
 using Unit = std::vector<std::uint8_t>;
 
+struct ClockOffsetLimits {
+  long years, months, days, hours, minutes;
+};
+
 struct Family {
   const char* code;          // the family code: the job file's "family", the model file's [Printer] Family
   const char* printModule;   // module file names, looked for as ModuleCandidates says
@@ -45,6 +49,12 @@ struct Family {
   // Lines drvhost status prints after the status codes for what the family's codes carry
   // (for example faults the driver has no code of its own for); may be null.
   void (*printStatusExtras)(const CommunicationLayer::StatusResponse& status) = nullptr;
+  // Whether a job needs the model to build its current stock (MOB: the message names the
+  // stock's raster file); drvhost print refuses the job, naming the stock, when it cannot.
+  bool needsCurrentStock = false;
+  // The largest clock offsets the family's printer holds (negative offsets are refused too);
+  // null: the framework's own range. Seconds are not limited here.
+  const ClockOffsetLimits* clockOffsetLimits = nullptr;
 
   // The fields below are optional; a family that leaves one null gets drvhost's plain behaviour.
 
