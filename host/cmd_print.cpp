@@ -16,6 +16,7 @@
 #include "job_settings.h"
 #include "print_module.h"
 #include "printer_model.h"
+#include "printer_store.h"
 #include "unit_send.h"
 
 #include "korvane/driver_core/PrinterInfo.h"
@@ -104,6 +105,7 @@ struct PrintOptions {
   std::string job;
   std::string out;
   std::string printer;
+  std::string registry;
 };
 
 int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
@@ -114,7 +116,8 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
 
   const JobFile file = ReadJobFile(options.job);
   const JobDescription job = Describe(file);
-  const PrinterInfo info = LoadModel(file);
+  PrinterInfo info = LoadModel(file);
+  UsePrinterStore(info, options.registry);
   const Family& family = JobFamily(file, global.moduleDir);
   PrintModule module(PrintModule::Locate(family.printModule, global.moduleDir));
   std::unique_ptr<AppliedSettings> settings;
@@ -150,6 +153,8 @@ std::function<int()> SetupPrint(CLI::App& command, const GlobalOptions& global) 
   command.add_option("--printer", options->printer, "send the job data to the printer, as a spooler does")
       ->type_name("tcp://HOST:PORT")
       ->excludes(out);
+  command.add_option("--registry", options->registry, "the printer's registry store folder (default: the model's)")
+      ->type_name("DIR");
   return [options, &global] { return RunPrint(*options, global); };
 }
 
