@@ -17,6 +17,7 @@
 #include "names.h"
 #include "print_module.h"
 #include "printer_model.h"
+#include "printer_store.h"
 #include "unit_send.h"
 
 #include "korvane/driver_core/PrinterInfo.h"
@@ -36,6 +37,7 @@ JobDescription Describe(const JobFile& file) {
   job.documentName = OString::FromUtf8(file.documentName);
   job.copies = static_cast<std::uint32_t>(file.copies);
   job.serialCount = static_cast<std::uint32_t>(file.serialCount);
+  job.prescaler = static_cast<std::uint32_t>(file.prescaler);
   const DrawContext context{file.path.parent_path(), file.family};
   for (std::size_t p = 0; p < file.pages.size(); ++p) {
     ::JobPage page;
@@ -141,6 +143,7 @@ struct PrintOptions {
   std::string job;
   std::string out;
   std::string printer;
+  std::string registry;
 };
 
 int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
@@ -151,7 +154,8 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
 
   const JobFile file = ReadJobFile(options.job);
   const JobDescription job = Describe(file);
-  const PrinterInfo info = LoadModel(file);
+  PrinterInfo info = LoadModel(file);
+  UsePrinterStore(info, options.registry);
   const Family& family = JobFamily(file, global.moduleDir);
   CheckModel(family, file.modelFile);
   WarnCounters(file, family);
@@ -189,6 +193,8 @@ std::function<int()> SetupPrint(CLI::App& command, const GlobalOptions& global) 
   command.add_option("--printer", options->printer, "send the job data to the printer, as a spooler does")
       ->type_name("tcp://HOST:PORT")
       ->excludes(out);
+  command.add_option("--registry", options->registry, "the printer's registry store folder (default: the model's)")
+      ->type_name("DIR");
   return [options, &global] { return RunPrint(*options, global); };
 }
 

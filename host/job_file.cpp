@@ -83,7 +83,7 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   }
   if (!duplicate.empty()) Fail(job, "duplicate key \"" + duplicate + "\"");
   if (!root.is_object()) Fail(job, "the job must be a JSON object");
-  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "pages", "settings"}, "");
+  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "prescaler", "pages", "settings"}, "");
 
   job.family = String(job, root, "family", true);
   for (char& c : job.family)
@@ -101,6 +101,7 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   if (job.documentName.find('\0') != std::string::npos) Fail(job, "\"documentName\" holds a NUL character");
   job.copies = Int(job, root, "copies", 1, 0);
   job.serialCount = Int(job, root, "serialCount", 1, 0);
+  job.prescaler = Int(job, root, "prescaler", 0, 0);
 
   if (const json* settings = Member(root, "settings")) {
     if (!settings->is_object()) Fail(job, "\"settings\" must be an object");

@@ -1,6 +1,7 @@
 #include "korvane/driver_core/PrinterModel.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 
 #include "korvane/driver_core/DriverFactory.h"
@@ -40,6 +41,16 @@ bool PrinterInfo::LoadFromFile(const std::string& path, PrinterInfo& info, OStri
   if (!FromIni(ini, info, error)) {
     if (error) *error = OString::FromUtf8(path + ": ") + *error;
     return false;
+  }
+  // The store folder is named relative to the model file, so every module and tool that reads
+  // the model finds the same store.
+  if (!info.Registry.IsEmpty()) {
+    const std::filesystem::path store(info.Registry.ToUtf8());
+    if (store.is_relative()) {
+      std::error_code ec;
+      const std::filesystem::path base = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
+      info.Registry = OString::FromUtf8((base / store).lexically_normal().string());
+    }
   }
   return true;
 }
@@ -140,7 +151,35 @@ void PrinterModel::InitializeFromInfo(const PrinterInfo& info, int moduleType) {
 PrinterModel::~PrinterModel() = default;
 void PrinterModel::reserved01() {}
 void PrinterModel::reserved02() {}
-Stock* PrinterModel::CreatePrinterSpecificStock(const OString&) const { return nullptr; }
+// The stock of a "~Stock:" section: form (microns), form id, resolutions, raster name and dot
+// count. None for a name without a section.
+Stock* PrinterModel::CreatePrinterSpecificStock(const OString& name) const {
+  const OString section = OString("~Stock:") + name;
+  if (name.IsEmpty() || !info_.Properties || !info_.Properties->HasSection(section)) return nullptr;
+  const Measurement none;
+  auto microns = [&](const char* key) {
+    const long long m = GetPropertyMeasurement(section, key, none).Microns();
+    return static_cast<std::uint32_t>(m > 0 ? m : 0);
+  };
+  SFORM form;
+  form.X = microns("Form.X");
+  form.Y = microns("Form.Y");
+  form.X1 = microns("Form.X1");
+  form.X2 = microns("Form.X2");
+  form.Y1 = microns("Form.Y1");
+  form.Y2 = microns("Form.Y2");
+  form.Reserved = 0;
+  form.FormID = static_cast<std::uint16_t>(GetPropertyInt(section, "Form.ID", 256));
+  auto* stock = new Stock();
+  stock->SetName(name);
+  stock->SetFormW(form);
+  stock->SetStockType(4);
+  stock->SetXResolution(GetPropertyInt(section, "Resolution.X", 0));
+  stock->SetYResolution(GetPropertyInt(section, "Resolution.Y", 0));
+  stock->SetRasterName(GetPropertyString(section, "Resolution.RasterName", OString()));
+  stock->SetDotsY(GetPropertyInt(section, "Dots.Y", 0));
+  return stock;
+}
 bool PrinterModel::CanValidateStocks() const { return false; }
 bool PrinterModel::ValidateStocks(std::vector<std::shared_ptr<Stock>>&) const { return true; }
 void PrinterModel::reserved06() {}

@@ -50,8 +50,10 @@ std::uint32_t CRC32_Calculator::Compute(const void* data, std::size_t size, std:
 
 void CRC32_Calculator::Add(const void* data, std::size_t size) { value_ = Compute(data, size, value_); }
 
+// Over the text's UTF-8 bytes, so that every name has an id of its own (the narrow code page
+// would give names outside it the same '?' bytes).
 void CRC32_Calculator::CRC32(const OString& text) {
-  std::string bytes = text.Narrow();
+  std::string bytes = text.ToUtf8();
   Add(bytes.data(), bytes.size());
 }
 

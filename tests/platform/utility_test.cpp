@@ -19,10 +19,14 @@ TEST(Utility, Crc32KnownVectorsAndChaining) {
   seeded.Add("56789", 5);
   EXPECT_EQ(seeded.GetValue(), 0xCBF43926u);
 
-  // Text goes in as its narrow bytes: one byte for a Windows-1252 letter.
+  // Text goes in as its UTF-8 bytes, so names outside the narrow code page keep ids of their own.
   CRC32_Calculator e;
   e.CRC32(OString(u"\u00E9"));
-  EXPECT_EQ(e.GetValue(), CRC32_Calculator::Compute("\xE9", 1));
+  EXPECT_EQ(e.GetValue(), CRC32_Calculator::Compute("\xC3\xA9", 2));
+  CRC32_Calculator a, b;
+  a.CRC32(OString(u"\u4E00"));
+  b.CRC32(OString(u"\u4E01"));
+  EXPECT_NE(a.GetValue(), b.GetValue());
 }
 
 TEST(Utility, Crc16Arc) {

@@ -20,7 +20,7 @@ class CRC32_Calculator {
 public:
   explicit CRC32_Calculator(std::uint32_t seed = 0) : value_(seed) {}
   void Add(const void* data, std::size_t size);
-  // Adds the text's narrow (Windows-1252) bytes.
+  // Adds the text's UTF-8 bytes.
   void CRC32(const OString& text);
   // Adds nothing; returns the current value (kept for callers that finish a run this way).
   std::uint32_t CRC32(bool finish);

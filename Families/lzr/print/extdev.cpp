@@ -1,0 +1,128 @@
+#include "extdev.h"
+
+#include "korvane/print_base/DrawingRecords.h"
+
+extdev::extdev(PrinterModel* model) : prtdev(model) {}
+
+extdev::~extdev() = default;
+
+void* extdev::GetExtensionData() { return &ExtensionWord; }
+
+void extdev::CreatePrtConfigDependencies() {
+  if (m_pConfigDependencies) return;
+  auto* deps = new PrtConfigDependencies();
+  FillLzrConfigDependencies(*deps);
+  m_pConfigDependencies = deps;
+}
+
+void extdev::DeleteThis() { delete this; }
+
+void extdev::InitJob() {
+  stream.ZeroCounters();
+  stream.SetModel(m_pModel);
+  stream.ParameterSets.SetModel(m_pModel);
+  LoadParameterSets(stream.ParameterSets);
+  if (m_pStream == &stream && stream.get_prtdev() != this) AttachStream();
+  stream.ComputePageSize();
+}
+
+void extdev::ValidateConfig() { GetConfig().Validate(m_pModel); }
+
+void extdev::StartJob() {
+  PageCounter = 1;
+  ProjectName = LzrProjectNameFromDocument(m_DocumentName);
+  ValidateConfig();
+}
+
+void extdev::StartPage() { ValidateConfig(); }
+
+void extdev::PreparePage() { stream.ZeroCounters(); }
+
+void extdev::EndPage() {
+  if (PageCounter == 1) {
+    const int type = page_type();
+    const extconfig& config = GetConfig();
+    const OString name = ProjectName;
+    if (type == 0 || type == 1) {
+      Monitor_StartPage(0);
+      Phase(PhaseUploads, 0);
+      Monitor_EndPage();
+
+      Monitor_StartPage(0);
+      BuildProjectHeader(stream, name);
+      Phase(PhaseObjects, 0);
+      WriteProjectDocument(stream, name, config);
+      Monitor_EndPage();
+
+      if (config.DownloadOption == 0) {
+        Monitor_StartPage(0);
+        const std::string n = name.ToUtf8();
+        static const char kLoad[] = "LOADPROJECT \"store:/";
+        stream.write(kLoad, sizeof kLoad - 1);
+        stream.write(n.data(), n.size());
+        stream.write("\"", 1);
+        stream.write_endl();
+        static const char kMark[] = "MARK START";
+        stream.write(kMark, sizeof kMark - 1);
+        stream.write_endl();
+        Monitor_EndPage();
+      }
+      PageCounter += 1;
+    }
+  }
+  ClearFields();
+}
+
+void extdev::EndJob() { Monitor_EndJob(); }
+
+long extdev::VerifyOptimizations(long value) { return value; }
+
+void extdev::ClearOptimizations() {}
+
+void extdev::DownloadFont(const UTDownloadedFontInfo& info) {
+  switch (info.Step) {
+    case 1:
+      Monitor_StartPage(0);
+      stream.FontDownloadFlags = info.Flags;
+      break;
+    case 3:
+      Monitor_StartPage(0);
+      Monitor_EndPage();
+      break;
+    case 4:
+      if (stream.FontDownloadFlags & 1u) stream.WriteBYTE(0);
+      Monitor_EndPage();
+      break;
+    default:
+      break;
+  }
+}
+
+void extdev::DownloadFontData(const void* data, unsigned long size) { stream.write(data, size); }
+
+extconfig& extdev::GetConfig() { return *static_cast<extconfig*>(get_cfg()); }
+
+OString LzrProjectNameFromDocument(const OString& documentName) {
+  OStringArray parts;
+  const int n = parts.Split(documentName, ".");
+  OString name;
+  if (n == 1) {
+    name = documentName;
+  } else if (n >= 2) {
+    for (int i = 0; i + 1 < n; ++i) {
+      if (i > 0) name += u'.';
+      name += parts[i];
+    }
+  }
+  name.Remove(u'"');
+  name.Remove(u'\r');
+  name.Remove(u'\n');
+  name.Replace(u'\\', u'_');
+  name.Replace(u'/', u'_');
+  name.Replace(u':', u'_');
+  bool onlyDots = true;
+  for (char16_t c : name.Str())
+    if (c != u'.') onlyDots = false;
+  if (onlyDots) name = "Unknown";
+  return name;
+}
