@@ -140,7 +140,32 @@ void PrinterModel::InitializeFromInfo(const PrinterInfo& info, int moduleType) {
 PrinterModel::~PrinterModel() = default;
 void PrinterModel::reserved01() {}
 void PrinterModel::reserved02() {}
-Stock* PrinterModel::CreatePrinterSpecificStock(const OString&) const { return nullptr; }
+// The stock of a "~Stock:" + name section: form (microns), resolutions, raster name and vertical
+// dot count; null when the model has no such section.
+Stock* PrinterModel::CreatePrinterSpecificStock(const OString& name) const {
+  const OString section = OString("~Stock:") + name;
+  if (!info_.Properties || !info_.Properties->HasSection(section)) return nullptr;
+  const Measurement none;
+  SFORM form;
+  form.X = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X", none).Microns());
+  form.Y = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y", none).Microns());
+  form.X1 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X1", none).Microns());
+  form.X2 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X2", none).Microns());
+  form.Y1 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y1", none).Microns());
+  form.Y2 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y2", none).Microns());
+  form.Reserved = 0;
+  form.FormID = static_cast<std::uint16_t>(GetPropertyInt(section, "Form.ID", 256));
+
+  auto* stock = new Stock();
+  stock->SetName(name);
+  stock->SetFormW(form);
+  stock->SetStockType(4);
+  stock->SetXResolution(GetPropertyInt(section, "Resolution.X", 0));
+  stock->SetYResolution(GetPropertyInt(section, "Resolution.Y", 0));
+  stock->SetRasterName(GetPropertyString(section, "Resolution.RasterName", OString()));
+  stock->SetDotsY(GetPropertyInt(section, "Dots.Y", 0));
+  return stock;
+}
 bool PrinterModel::CanValidateStocks() const { return false; }
 bool PrinterModel::ValidateStocks(std::vector<std::shared_ptr<Stock>>&) const { return true; }
 void PrinterModel::reserved06() {}

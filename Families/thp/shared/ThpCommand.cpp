@@ -1,0 +1,48 @@
+#include "ThpCommand.h"
+
+namespace thp {
+
+unsigned QuotedText(const OString& text, std::string& bytes) {
+  unsigned changes = TextUnchanged;
+  const std::string narrow = text.Narrow();
+  if (!(OString::FromNarrow(narrow) == text)) changes |= CharactersReplaced;
+  bytes.clear();
+  bytes.reserve(narrow.size());
+  for (char c : narrow) {
+    if (IsFramingByte(static_cast<unsigned char>(c)))
+      changes |= ControlCharactersLeftOut;
+    else
+      bytes += c;
+  }
+  return changes;
+}
+
+unsigned TextChanges(const OString& text) {
+  std::string bytes;
+  return QuotedText(text, bytes);
+}
+
+void WriteCommandStart(prtstream& stream, const char* keyword) { stream << SOH << keyword; }
+
+unsigned WriteQuoted(prtstream& stream, const OString& text) {
+  std::string bytes;
+  const unsigned changes = QuotedText(text, bytes);
+  stream << STX;
+  stream.write(bytes.data(), bytes.size());
+  stream << ETX;
+  return changes;
+}
+
+void WriteCommandEnd(prtstream& stream) { stream << ETB; }
+
+std::string DescribeTextChanges(unsigned changes) {
+  std::string out;
+  if (changes & ControlCharactersLeftOut) out = "SOH, STX, ETX or ETB left out";
+  if (changes & CharactersReplaced) {
+    if (!out.empty()) out += "; ";
+    out += "characters Windows-1252 cannot carry written as \"?\"";
+  }
+  return out;
+}
+
+}  // namespace thp
