@@ -34,6 +34,8 @@ JobDescription Describe(const JobFile& file) {
   job.documentName = OString::FromUtf8(file.documentName);
   job.copies = static_cast<std::uint32_t>(file.copies);
   job.serialCount = static_cast<std::uint32_t>(file.serialCount);
+  job.serialized = file.serialized;
+  job.batchFlags[0] = file.suppressBatchCount ? 1 : 0;
   const DrawContext context{file.path.parent_path(), file.family};
   for (std::size_t p = 0; p < file.pages.size(); ++p) {
     ::JobPage page;
@@ -116,6 +118,7 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
   const JobDescription job = Describe(file);
   const PrinterInfo info = LoadModel(file);
   const Family& family = JobFamily(file, global.moduleDir);
+  if (family.checkJob) family.checkJob(file, info);
   PrintModule module(PrintModule::Locate(family.printModule, global.moduleDir));
   std::unique_ptr<AppliedSettings> settings;
   if (!file.settings.empty())

@@ -11,6 +11,11 @@
 namespace CommunicationLayer {
 class StatusResponse;
 }
+struct PrinterInfo;
+
+namespace drvhost {
+struct JobFile;
+}
 
 namespace drvhost {
 
@@ -33,6 +38,9 @@ struct Family {
   // Lines drvhost status prints after the status codes for what the family's codes carry
   // (for example faults the driver has no code of its own for); may be null.
   void (*printStatusExtras)(const CommunicationLayer::StatusResponse& status) = nullptr;
+  // Refusals of the family's own, before a job is rendered: what its print module would have to
+  // change or could not write (HostError naming the file and the place); may be null.
+  void (*checkJob)(const JobFile& job, const PrinterInfo& model) = nullptr;
 };
 
 struct RegisterFamily {

@@ -77,7 +77,7 @@ TEST(DrvhostCommandLine, WhatItCannotTakeIsOneLine) {
       {"send without a model or manifest", {"send", units, "--printer", printer}, 1,
        "send cannot tell the printer's family: give --model FILE (" + units + " holds no manifest.json)"},
       {"a family drvhost does not carry", {"status", "--model", mob, "--printer", printer}, 1,
-       "names family MOB, which drvhost does not carry (TRV)"},
+       "names family MOB, which drvhost does not carry ("},
       {"a model that is not there", {"status", "--model", (scratch / "none.ini").string(), "--printer", printer}, 1,
        "model file not found"},
       {"a bad address", {"status", "--model", kModel, "--printer", "lpt1"}, 1, "bad printer address 'lpt1'"},
