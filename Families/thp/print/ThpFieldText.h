@@ -11,8 +11,9 @@ class extdev;
 // The creator text every item carries.
 constexpr const char* kThpCreator = "Korvane driver";
 
-// Q(text) on the device's stream; a changed text logs one warning naming the item.
-void WriteItemQuoted(extdev& device, const OString& text, const OString& itemName);
+// Q(text) on the device's stream; a changed text logs one warning naming the item (kind and
+// number, "TtfItem 2"; a number of 0 names the kind alone).
+void WriteItemQuoted(extdev& device, const OString& text, const char* itemKind, std::uint32_t itemNumber = 0);
 
 // A value kept within 32 bits.
 inline std::int32_t SaturateToInt32(std::int64_t v) {

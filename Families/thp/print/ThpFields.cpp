@@ -24,10 +24,6 @@ namespace {
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
 
-OString NumberedName(const char* kind, std::uint32_t number) {
-  return OString(kind) + " " + OString(std::to_string(number));
-}
-
 // The data of a text or barcode item: prompted, serialized (the serial number stands for the
 // whole text, or follows a barcode's fixed part) or the print data.
 OString ItemData(const ExtFieldData& data, bool prompted, bool serialized, bool textField, std::uint32_t n) {
@@ -56,7 +52,6 @@ field_text::field_text(const TextData& d, FieldCollection* collection, extdev& d
 
 field_text::~field_text() = default;
 
-OString field_text::ItemName() const { return NumberedName("TtfItem", ItemNumber); }
 
 void field_text::Phase(int phase) {
   extstream& stream = device_.GetStream();
@@ -75,9 +70,9 @@ void field_text::Phase(int phase) {
       break;
     case extdev::PhaseVariables:
       if (IsPrompted())
-        WritePromptDefinition(device_, data, VariableNumber, ItemName());
+        WritePromptDefinition(device_, data, VariableNumber, ItemKind(), ItemNumber);
       else if (IsSerialized())
-        WriteVarSeq(device_, data, true, VariableNumber, ItemName());
+        WriteVarSeq(device_, data, true, VariableNumber, ItemKind(), ItemNumber);
       data.RunSubStringPass(device_, phase);
       break;
     case extdev::PhaseMeasure:
@@ -105,12 +100,12 @@ void field_text::WriteTextItem() {
   extstream& s = device_.GetStream();
   s << ",TtfItem=" << RotationCode << ',' << ItemX << ',' << ItemY << ',' << ItemWidth << ',' << ItemHeight << ','
     << RotationCode << ',';
-  WriteItemQuoted(device_, OString(kThpCreator), ItemName());
+  thp::WriteQuoted(s, kThpCreator);
   s << ',';
-  WriteItemQuoted(device_, GetFontSelect().IsEmpty() ? GetFileID() : GetFontSelect(), ItemName());
+  WriteItemQuoted(device_, GetFontSelect().IsEmpty() ? GetFileID() : GetFontSelect(), ItemKind(), ItemNumber);
   s << ',' << FontPoints() << ',';
   s << Flag(m_Bold != 0) << ',' << Flag(m_Underline != 0) << ",0," << Flag(m_Strikeout != 0) << ",1,";
-  WriteItemQuoted(device_, ItemData(data, IsPrompted(), IsSerialized(), true, VariableNumber), ItemName());
+  WriteItemQuoted(device_, ItemData(data, IsPrompted(), IsSerialized(), true, VariableNumber), ItemKind(), ItemNumber);
   s << ",1,0,1,0,0,0";
 }
 
@@ -204,8 +199,6 @@ void field_barcode::UpdateBarcodeAnchor(LONG x, LONG y, unsigned quadrant) {
   ThpRotateAnchor(quadrant, BarWidth, BarHeight, ItemX, ItemY);
 }
 
-OString field_barcode::ItemName() const { return NumberedName("BarcodeItem", ItemNumber); }
-
 // Code 128 data goes to the printer encoded, with the start set of an outside source's mode.
 void field_barcode::PrepareCode128() {
   if (!IsCode128()) return;
@@ -240,9 +233,9 @@ void field_barcode::Phase(int phase) {
       break;
     case extdev::PhaseVariables:
       if (IsPrompted())
-        WritePromptDefinition(device_, data, VariableNumber, ItemName());
+        WritePromptDefinition(device_, data, VariableNumber, ItemKind(), ItemNumber);
       else if (IsSerialized())
-        WriteVarSeq(device_, data, false, VariableNumber, ItemName());
+        WriteVarSeq(device_, data, false, VariableNumber, ItemKind(), ItemNumber);
       data.RunSubStringPass(device_, phase);
       break;
     default:
@@ -254,11 +247,11 @@ void field_barcode::Phase(int phase) {
 void field_barcode::WriteBarcodeItem() {
   extstream& s = device_.GetStream();
   s << ",BarcodeItem=" << RotationCode << ',' << ItemX << ',' << ItemY << ',' << BarHeight << ',' << RotationCode << ',';
-  WriteItemQuoted(device_, OString(kThpCreator), ItemName());
+  thp::WriteQuoted(s, kThpCreator);
   s << ',' << SizeWord << ",0," << SymbologyCode << ',';
-  WriteItemQuoted(device_, ItemData(data, IsPrompted(), IsSerialized(), false, VariableNumber), ItemName());
+  WriteItemQuoted(device_, ItemData(data, IsPrompted(), IsSerialized(), false, VariableNumber), ItemKind(), ItemNumber);
   s << ',' << Flag(DataFlag) << ',' << Parameter1 << ",0,0,";
-  WriteItemQuoted(device_, OString("Arial"), ItemName());
+  thp::WriteQuoted(s, "Arial");
   s << ",10,0,0," << Parameter2 << ',' << Parameter3 << ',' << Parameter4 << ',' << Parameter5 << ',' << Parameter6
     << ',' << Flag(EndFlag) << ",0";
 }
@@ -280,7 +273,7 @@ void field_box::Phase(int phase) {
     s.ItemCounter += 1;
   } else if (phase == extdev::PhaseItems) {
     s << ",BoxItem=0," << GetX() << ',' << GetY() << ',' << Width << ',' << Height << ",0,";
-    thp::WriteQuoted(s, OString(kThpCreator));
+    thp::WriteQuoted(s, kThpCreator);
     s << ',' << LineWidth << ",0,0";
   }
 }
@@ -302,7 +295,7 @@ void field_line::Phase(int phase) {
     else
       s << Length << ',' << Thickness;
     s << ",0,";
-    thp::WriteQuoted(s, OString(kThpCreator));
+    thp::WriteQuoted(s, kThpCreator);
     s << ",0";
   }
 }
@@ -324,11 +317,11 @@ void field_image::Phase(int phase) {
   // The width is the row width in whole bytes, not the pixel width.
   s << DotsToTenths(static_cast<std::int64_t>(ByteWidth) * 8, dpi) << ',' << DotsToTenths(PixelHeight, dpi) << ','
     << "0" << ',';
-  thp::WriteQuoted(s, OString(kThpCreator));
+  thp::WriteQuoted(s, kThpCreator);
   s << ",1,";
-  thp::WriteQuoted(s, OString());
+  thp::WriteQuoted(s, "");
   s << ',';
-  thp::WriteQuoted(s, OString());
+  thp::WriteQuoted(s, "");
   s << ",0,";
   s << "BinaryData," << Picture.GetSize() << ',' << endl;
   Picture.output(s);

@@ -35,8 +35,8 @@ public:
   std::int64_t FontPoints() const { return (static_cast<std::int64_t>(m_FontSize) + 128) / 256; }
   bool IsPrompted() const { return data.IsPCTData(); }
   bool IsSerialized() const { return (data.m_Flags & FIELD_FLAG_COUNTER) != 0; }
-  // The item's name in warnings: "TtfItem" and its number on the page.
-  OString ItemName() const;
+  // The item's kind in warnings; with ItemNumber (its number on the page) it names the item.
+  static const char* ItemKind() { return "TtfItem"; }
   void WriteTextItem();
   extdev& Device() const { return device_; }
 
@@ -66,7 +66,7 @@ public:
   bool HasSymbologyCode() const { return HasCode; }
   bool IsPrompted() const { return data.IsPCTData(); }
   bool IsSerialized() const { return (data.m_Flags & FIELD_FLAG_COUNTER) != 0; }
-  OString ItemName() const;
+  static const char* ItemKind() { return "BarcodeItem"; }
   void UpdateBarcodeAnchor(LONG x, LONG y, unsigned quadrant);
   void WriteBarcodeItem();
   extdev& Device() const { return device_; }

@@ -154,13 +154,15 @@ std::int32_t SerialStartValue(const OString& text, bool& overflow) {
   return r.ec == std::errc() ? value : 0;
 }
 
-void WriteVarSeq(extdev& device, const FieldData& data, bool textField, std::uint32_t n, const OString& itemName) {
+void WriteVarSeq(extdev& device, const FieldData& data, bool textField, std::uint32_t n, const char* itemKind,
+                 std::uint32_t itemNumber) {
   extstream& stream = device.GetStream();
   const OString text = textField ? data.GetData() : data.GetSerializablePart();
   bool overflow = false;
   const std::int32_t start = SerialStartValue(text, overflow);
   if (overflow)
-    device.LogWarning(device.WarningPrefix() + itemName + ": the serial number \"" + text +
+    device.LogWarning(device.WarningPrefix() + itemKind + " " + OString(std::to_string(itemNumber)) +
+                      ": the serial number \"" + text +
                       "\" does not fit 32 bits; it starts at 0");
   const auto record = data.GetSerializationParameters();
   const bool fixedWidth = record && (record->GetFlags() & 0x01) != 0;
@@ -176,18 +178,19 @@ void WriteVarSeq(extdev& device, const FieldData& data, bool textField, std::uin
   }
   const std::int64_t step = data.m_Step;  // 64 bits: the magnitude of -2147483648 fits
   stream << ",VarSeq=";
-  WriteItemQuoted(device, VarFieldName(n), itemName);
+  WriteItemQuoted(device, VarFieldName(n), itemKind, itemNumber);
   stream << ',';
-  WriteItemQuoted(device, OString(), itemName);
+  WriteItemQuoted(device, OString(), itemKind, itemNumber);
   stream << ',' << text.GetLength() << ',' << (step < 0 ? -step : step) << ',' << m << ',' << m << ','
          << -2147483647 << ',' << 2147483647 << ",1,1," << start << ',' << z << ",1,0";
 }
 
-void WritePromptDefinition(extdev& device, const FieldData& data, std::uint32_t n, const OString& itemName) {
+void WritePromptDefinition(extdev& device, const FieldData& data, std::uint32_t n, const char* itemKind,
+                           std::uint32_t itemNumber) {
   extstream& stream = device.GetStream();
   stream << ",VarPrompt=";
-  WriteItemQuoted(device, VarFieldName(n), itemName);
+  WriteItemQuoted(device, VarFieldName(n), itemKind, itemNumber);
   stream << ',';
-  WriteItemQuoted(device, data.GetPrintData(), itemName);
+  WriteItemQuoted(device, data.GetPrintData(), itemKind, itemNumber);
   stream << ",100,0,0,0,0";
 }

@@ -67,7 +67,9 @@ void WriteVarRtc(ExtFieldSubString& substring, std::uint32_t n);
 std::int32_t SerialStartValue(const OString& text, bool& overflow);
 
 // The ",VarSeq=" definition of a serialized text (textField) or barcode field, variable n.
-void WriteVarSeq(extdev& device, const FieldData& data, bool textField, std::uint32_t n, const OString& itemName);
+void WriteVarSeq(extdev& device, const FieldData& data, bool textField, std::uint32_t n, const char* itemKind,
+                 std::uint32_t itemNumber);
 
 // The ",VarPrompt=" definition of a prompted field, variable n.
-void WritePromptDefinition(extdev& device, const FieldData& data, std::uint32_t n, const OString& itemName);
+void WritePromptDefinition(extdev& device, const FieldData& data, std::uint32_t n, const char* itemKind,
+                           std::uint32_t itemNumber);

@@ -46,7 +46,7 @@ void extdev::StartPage() {
   Monitor_StartPage(0);
   const int dpi = stream.GetDPI();
   thp::WriteCommandStart(stream, "DesignNew=");
-  WriteItemQuoted(*this, DesignName + ".Design", OString("design header"));
+  WriteItemQuoted(*this, DesignName + ".Design", "design header");
   stream << ',' << DotsToTenths(GetPrintableHeight(), dpi) << ',' << DotsToTenths(GetPrinterPageWidth(), dpi);
   stream << ",0" << (GetConfig().PrintOption != 0 ? ",1" : ",0") << ",1,28,";
   Monitor_EndPage();

@@ -3,6 +3,17 @@
 namespace thp {
 
 unsigned QuotedText(const OString& text, std::string& bytes) {
+  // Most texts are printable ASCII: their bytes are their characters.
+  bytes.clear();
+  bool plain = true;
+  for (char16_t c : text.Str()) {
+    if (c < 0x20 || c > 0x7E) {
+      plain = false;
+      break;
+    }
+    bytes += static_cast<char>(c);
+  }
+  if (plain) return TextUnchanged;
   unsigned changes = TextUnchanged;
   const std::string narrow = text.Narrow();
   if (!(OString::FromNarrow(narrow) == text)) changes |= CharactersReplaced;
@@ -32,6 +43,8 @@ unsigned WriteQuoted(prtstream& stream, const OString& text) {
   stream << ETX;
   return changes;
 }
+
+void WriteQuoted(prtstream& stream, const char* ascii) { stream << STX << ascii << ETX; }
 
 void WriteCommandEnd(prtstream& stream) { stream << ETB; }
 

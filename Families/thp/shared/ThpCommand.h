@@ -35,6 +35,8 @@ unsigned TextChanges(const OString& text);
 void WriteCommandStart(prtstream& stream, const char* keyword);
 // STX, the text, ETX. Answers what was changed in the text.
 unsigned WriteQuoted(prtstream& stream, const OString& text);
+// STX, a fixed ASCII text the framing can carry, ETX.
+void WriteQuoted(prtstream& stream, const char* ascii);
 // ETB.
 void WriteCommandEnd(prtstream& stream);
 
