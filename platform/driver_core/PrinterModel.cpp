@@ -140,22 +140,25 @@ void PrinterModel::InitializeFromInfo(const PrinterInfo& info, int moduleType) {
 PrinterModel::~PrinterModel() = default;
 void PrinterModel::reserved01() {}
 void PrinterModel::reserved02() {}
-// The stock of a "~Stock:" + name section: form (microns), resolutions, raster name and vertical
-// dot count; null when the model has no such section.
+// The stock of a "~Stock:" section: form (microns), form id, resolutions, raster name and dot
+// count. None for a name without a section.
 Stock* PrinterModel::CreatePrinterSpecificStock(const OString& name) const {
   const OString section = OString("~Stock:") + name;
-  if (!info_.Properties || !info_.Properties->HasSection(section)) return nullptr;
+  if (name.IsEmpty() || !info_.Properties || !info_.Properties->HasSection(section)) return nullptr;
   const Measurement none;
+  auto microns = [&](const char* key) {
+    const long long m = GetPropertyMeasurement(section, key, none).Microns();
+    return static_cast<std::uint32_t>(m > 0 ? m : 0);
+  };
   SFORM form;
-  form.X = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X", none).Microns());
-  form.Y = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y", none).Microns());
-  form.X1 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X1", none).Microns());
-  form.X2 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.X2", none).Microns());
-  form.Y1 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y1", none).Microns());
-  form.Y2 = static_cast<std::uint32_t>(GetPropertyMeasurement(section, "Form.Y2", none).Microns());
+  form.X = microns("Form.X");
+  form.Y = microns("Form.Y");
+  form.X1 = microns("Form.X1");
+  form.X2 = microns("Form.X2");
+  form.Y1 = microns("Form.Y1");
+  form.Y2 = microns("Form.Y2");
   form.Reserved = 0;
   form.FormID = static_cast<std::uint16_t>(GetPropertyInt(section, "Form.ID", 256));
-
   auto* stock = new Stock();
   stock->SetName(name);
   stock->SetFormW(form);
