@@ -38,6 +38,8 @@ JobDescription Describe(const JobFile& file) {
   job.copies = static_cast<std::uint32_t>(file.copies);
   job.serialCount = static_cast<std::uint32_t>(file.serialCount);
   job.prescaler = static_cast<std::uint32_t>(file.prescaler);
+  job.serialized = file.serialized;
+  job.batchFlags[0] = file.suppressBatchCount ? 1 : 0;
   const DrawContext context{file.path.parent_path(), file.family};
   for (std::size_t p = 0; p < file.pages.size(); ++p) {
     ::JobPage page;
@@ -159,6 +161,7 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
   const Family& family = JobFamily(file, global.moduleDir);
   CheckModel(family, file.modelFile);
   WarnCounters(file, family);
+  if (family.checkJob) family.checkJob(file, info);
   PrintModule module(PrintModule::Locate(family.printModule, global.moduleDir));
   std::unique_ptr<AppliedSettings> settings;
   if (!file.settings.empty())

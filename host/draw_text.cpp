@@ -8,7 +8,8 @@ namespace drvhost {
 namespace {
 
 DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
-  CallReader r(call, "text", {"x", "y", "width", "height", "rotation", "font", "charWidth", "italic", "reverse", "text", "data"});
+  CallReader r(call, "text", {"x", "y", "width", "height", "rotation", "font", "charWidth", "italic", "reverse", "text", "data",
+                                   "fontSize", "bold", "underline", "strikeout", "fontFile"});
   TextData t;
   t.x = static_cast<LONG>(r.RequiredInt("x", kMinPosition, kMaxPosition));
   t.y = static_cast<LONG>(r.RequiredInt("y", kMinPosition, kMaxPosition));
@@ -32,6 +33,11 @@ DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
   t.height = static_cast<LONG>(r.Int("height", t.fontHeight, 0, kMaxSize));
   t.italic = r.Bool("italic", false) ? 1 : 0;
   t.inverse = r.Bool("reverse", false) ? 1 : 0;
+  t.fontSize = static_cast<LONG>(r.Points("fontSize", 10.0, 0.0, 1000.0) * 256.0 + 0.5);
+  t.bold = r.Bool("bold", false) ? 1 : 0;
+  t.underline = r.Bool("underline", false) ? 1 : 0;
+  t.strikeout = r.Bool("strikeout", false) ? 1 : 0;
+  t.fileId = OString::FromUtf8(r.String("fontFile", ""));
   return [t](prtdev& device) { device.Draw(t); };
 }
 

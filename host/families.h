@@ -11,6 +11,11 @@
 namespace CommunicationLayer {
 class StatusResponse;
 }
+struct PrinterInfo;
+
+namespace drvhost {
+struct JobFile;
+}
 
 namespace drvhost {
 
@@ -55,6 +60,9 @@ struct Family {
   // The largest clock offsets the family's printer holds (negative offsets are refused too);
   // null: the framework's own range. Seconds are not limited here.
   const ClockOffsetLimits* clockOffsetLimits = nullptr;
+  // Refusals of the family's own, before a job is rendered: what its print module would have to
+  // change or could not write (HostError naming the file and the place); may be null.
+  void (*checkJob)(const JobFile& job, const PrinterInfo& model) = nullptr;
 
   // The fields below are optional; a family that leaves one null gets drvhost's plain behaviour.
 

@@ -83,7 +83,8 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   }
   if (!duplicate.empty()) Fail(job, "duplicate key \"" + duplicate + "\"");
   if (!root.is_object()) Fail(job, "the job must be a JSON object");
-  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "prescaler", "pages", "settings"}, "");
+  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "prescaler", "pages", "settings", "serialized",
+                            "suppressBatchCount"}, "");
 
   job.family = String(job, root, "family", true);
   for (char& c : job.family)
@@ -102,6 +103,14 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   job.copies = Int(job, root, "copies", 1, 0);
   job.serialCount = Int(job, root, "serialCount", 1, 0);
   job.prescaler = Int(job, root, "prescaler", 0, 0);
+  if (const json* v = Member(root, "serialized")) {
+    if (!v->is_boolean()) Fail(job, "\"serialized\" must be true or false");
+    job.serialized = v->get<bool>();
+  }
+  if (const json* v = Member(root, "suppressBatchCount")) {
+    if (!v->is_boolean()) Fail(job, "\"suppressBatchCount\" must be true or false");
+    job.suppressBatchCount = v->get<bool>();
+  }
 
   if (const json* settings = Member(root, "settings")) {
     if (!settings->is_object()) Fail(job, "\"settings\" must be an object");
