@@ -49,7 +49,7 @@ struct Family {
   std::string (*describeUnit)(const Unit& unit) = nullptr;
   // The printer-information dialog: the framework's texts by id, set before it opens, and the
   // user-interface object's printer action that opens it (0: the family has no such dialog).
-  std::span<const std::pair<int, const char*>> informationTexts;
+  std::span<const std::pair<int, const char*>> informationTexts = {};
   int informationAction = 0;
   // Lines drvhost status prints after the status codes for what the family's codes carry
   // (for example faults the driver has no code of its own for); may be null.
@@ -89,7 +89,7 @@ struct Family {
   void (*checkInformation)(const std::vector<Exchange>& exchanges, std::vector<LostReply>& lost) = nullptr;
   // The family's keys of the model file's [Model] section with the kind of value each takes;
   // drvhost print refuses a model whose value is not of its kind.
-  std::span<const ModelKey> modelKeys;
+  std::span<const ModelKey> modelKeys = {};
 };
 
 // What drvhost status prints, as the family reads it.

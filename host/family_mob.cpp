@@ -2,7 +2,9 @@
 // document per job, named by its message name and download mode.
 #include <string>
 
+#include "commands.h"
 #include "families.h"
+#include "job_file.h"
 #include "korvane/driver_core/OString.h"
 
 namespace drvhost {
@@ -33,6 +35,13 @@ std::string DescribeMobUnit(const Unit& u) {
   return "message " + OString(name).ToUtf8() + " (" + mode + ")";
 }
 
+// The message keeps its name zero-terminated: a document name holding a NUL would be cut short
+// there, so MOB refuses it (other families make it "_" with the other control characters).
+void CheckMobJob(const JobFile& job, const PrinterInfo&) {
+  if (job.documentName.find('\0') != std::string::npos)
+    throw HostError(job.path.string() + ": \"documentName\" holds a NUL character");
+}
+
 // A MOB clock offset holds years, months, hours and minutes in a byte each and days in 16 bits.
 constexpr ClockOffsetLimits kClockOffsetLimits{255, 255, 65535, 255, 255};
 
@@ -47,6 +56,7 @@ const RegisterFamily registration({
     .printStatusExtras = nullptr,
     .needsCurrentStock = true,
     .clockOffsetLimits = &kClockOffsetLimits,
+    .checkJob = CheckMobJob,
 });
 
 }  // namespace

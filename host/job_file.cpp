@@ -98,8 +98,6 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   job.modelFile = job.modelFile.lexically_normal();
 
   job.documentName = String(job, root, "documentName", false);
-  // Printers keep the name zero-terminated: a name holding a NUL would be cut short there.
-  if (job.documentName.find('\0') != std::string::npos) Fail(job, "\"documentName\" holds a NUL character");
   job.copies = Int(job, root, "copies", 1, 0);
   job.serialCount = Int(job, root, "serialCount", 1, 0);
   job.prescaler = Int(job, root, "prescaler", 0, 0);

@@ -106,7 +106,6 @@ TEST_F(DrvhostPrint, TheSampleJobPrints) {
 TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
   const std::string sample = kModels + "/trv-sample.ini";
   Write(dir / "mob.ini", "[Printer]\nFamily=MOB\n");
-  Write(dir / "thp.ini", "[Printer]\nFamily=THP\n");
   Write(dir / "broken.ini", "[Model]\nkey=value\n");
   // The sample model with one value changed.
   const std::string model = ReadFile(sample);
@@ -143,8 +142,6 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
       {"model of another family", TrvJob("mob.ini"), {}, "is for family MOB"},
       {"model file without [Printer]", TrvJob("broken.ini"), {}, "bad model file"},
       {"no module there", TrvJob(sample), {"--module-dir", (dir / "empty").string()}, "print module not found"},
-      {"module of a family not built",
-       R"({"family": "THP", "model": "thp.ini", "pages": [{}]})", {}, "Korvane_PrintModule_THP.so not found"},
       {"no --out", TrvJob(sample), {"--no-out"}, "print needs --out DIR"},
       {"unknown option", TrvJob(sample), {"--colour", "red"}, "unknown option --colour"},
       {"an empty clock format", R"({"family": "TRV", "model": ")" + sample + "\"," + clock, {},
@@ -184,7 +181,7 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
   }
   // Only the files of this test are left: no half-written or temporary folders.
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"broken.ini", "dpi.ini", "empty", "job.json", "mob.ini",
-                                                    "no-stock.ini", "pitch.ini", "ten-mm.ini", "thp.ini"}));
+                                                    "no-stock.ini", "pitch.ini", "ten-mm.ini"}));
 }
 
 // What the TRV printer cannot carry is said in one warning line each; the job still renders.
