@@ -47,7 +47,10 @@ int RunDrvhost(int argc, char** argv) {
   GlobalOptions global;
   app.add_option("--module-dir", global.moduleDir, "where the family modules are (default: beside drvhost)")
       ->type_name("DIR");
-  app.add_flag("--verbose", global.verbose, "the modules' debug output and event log on standard error");
+  app.add_flag("--verbose", global.verbose,
+               "on standard error: each request to the printer and its reply summarised (message, packet "
+               "number, length), the modules' debug output and the event log; drvhost status also prints the "
+               "raw status codes");
   app.require_subcommand(0, 1);
   app.allow_extras();  // a word that names no command is reported below, as an unknown command
 
