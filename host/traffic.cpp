@@ -69,6 +69,7 @@ void TrafficPort::Summarise(bool request) {
   else summarisedReply_ = true;
   if (!verbose_) return;
   ClearNotice();
+  std::fflush(stdout);  // the summaries stand between the lines they explain
   const std::vector<std::uint8_t>& bytes = request ? last_.request : last_.reply;
   const std::string text = family_.describePacket ? family_.describePacket(bytes, request)
                                                   : std::to_string(bytes.size()) + " bytes";
