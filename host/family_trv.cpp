@@ -117,6 +117,8 @@ std::string ExplainTrvFailure(const Exchange& x) {
   if (x.request.size() < intercomm5::kHeaderSize) return ExplainPlainly(x);
   const std::uint8_t type = x.request[0], number = x.request[1];
   const std::uint16_t command = korvane::ReadBE16(x.request.data() + 2);
+  if (x.reply.empty() && x.stalled && !x.closed)
+    return "the printer stopped taking data (" + std::to_string(kHeaderTimeoutMs) + " ms without progress)";
   if (x.reply.empty()) return x.closed ? closed : "no reply within " + std::to_string(kHeaderTimeoutMs) + " ms";
   if (x.reply.size() < intercomm5::kHeaderSize)
     return x.closed ? closed + " within the reply" : "reply malformed (" + std::to_string(x.reply.size()) + " bytes)";
