@@ -140,8 +140,8 @@ std::function<int()> SetupInfo(CLI::App& command, const GlobalOptions& global) {
 }
 
 const RegisterCommand registration("info",
-                                   "the printer-information dialog's tabs, read from a printer (gives up after 30 s "
-                                   "of silence)",
+                                   "the printer-information dialog's tabs, read from a printer (a silent printer: 30 s, "
+                                   "then it gives up)",
                                    &SetupInfo);
 
 }  // namespace

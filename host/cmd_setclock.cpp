@@ -64,7 +64,8 @@ std::function<int()> SetupSetClock(CLI::App& command, const GlobalOptions& globa
   return [options, &global] { return RunSetClock(*options, global); };
 }
 
-const RegisterCommand registration("setclock", "set a printer's clock", &SetupSetClock);
+const RegisterCommand registration("setclock", "set a printer's clock (a silent printer: 5 s, then it gives up)",
+                                   &SetupSetClock);
 
 }  // namespace
 }  // namespace drvhost
