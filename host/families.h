@@ -36,6 +36,12 @@ struct Family {
   // Whether a job needs the model to build its current stock (MOB: the message names the
   // stock's raster file); drvhost print refuses the job, naming the stock, when it cannot.
   bool needsCurrentStock = false;
+  // Whether a unit is one the family's protocol object carries; when not, why ("not a MOB
+  // message document"). drvhost send refuses such a unit, naming it, before it connects. May be
+  // null: every unit is sent.
+  bool (*checkUnit)(const Unit& unit, std::string* why) = nullptr;
+  // Whether the family's printers have a clock drvhost setclock can set.
+  bool setsClock = true;
 };
 
 struct RegisterFamily {

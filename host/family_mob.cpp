@@ -33,6 +33,25 @@ std::string DescribeMobUnit(const Unit& u) {
   return "message " + OString(name).ToUtf8() + " (" + mode + ")";
 }
 
+// What the MOB protocol object downloads: a document of at least 49 bytes whose name ends within
+// it and fits the 16-bit count of the printer's name lookup (65534 units and the zero unit).
+bool CheckMobUnit(const Unit& u, std::string* why) {
+  constexpr std::size_t kMinimumDocument = 49;
+  constexpr std::size_t kMaximumNameUnits = 65534;
+  auto fail = [why](const char* text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (u.size() < kMinimumDocument) return fail("not a MOB message document (shorter than 49 bytes)");
+  const bool bigEndian = (u[2] & 0x80) != 0;
+  for (std::size_t at = 3, units = 0; at + 2 <= u.size(); at += 2, ++units) {
+    const unsigned c = bigEndian ? (u[at] << 8) | u[at + 1] : u[at] | (u[at + 1] << 8);
+    if (c == 0) return true;
+    if (units == kMaximumNameUnits) return fail("not a MOB message document (its name is longer than 65534 units)");
+  }
+  return fail("not a MOB message document (its name does not end within it)");
+}
+
 const RegisterFamily registration({
     .code = "MOB",
     .printModule = "Korvane_PrintModule_MOB.so",
@@ -43,6 +62,8 @@ const RegisterFamily registration({
     .informationAction = 0,
     .printStatusExtras = nullptr,
     .needsCurrentStock = true,
+    .checkUnit = CheckMobUnit,
+    .setsClock = false,
 });
 
 }  // namespace

@@ -11,6 +11,9 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
                const std::vector<NamedUnit>& units, const std::string& moduleDir) {
   for (const NamedUnit& unit : units)
     if (unit.bytes.size() > 0xFFFFFFFFu) throw HostError(unit.name + " is too large");
+  std::string why;
+  for (const NamedUnit& unit : units)
+    if (family.checkUnit && !family.checkUnit(unit.bytes, &why)) throw HostError(unit.name + " is " + why);
   auto module = ConfigModule::Load(family, moduleDir);
   auto port = ConnectPrinter(printer);
   auto protocol = module->MakeProtocol(*port, info);

@@ -1,0 +1,98 @@
+#include "extui.h"
+
+#include "ConfigModuleFamily.h"
+#include "ExtUiCommon.h"
+#include "extconfig.h"
+#include "korvane/config_base/PrintPropertyControl.h"
+#include "korvane/driver_core/PrinterModel.h"
+
+extui::extui() = default;
+
+extui::~extui() = default;
+
+void extui::InitEx() { ExtUiCommon::InitEx(*this, m_extstream); }
+
+void extui::RunPrintTicketMetadataQuery(Korvane::PrintTicketLib::XmlReader*,
+                                        const Korvane::PrintTicketLib::XmlString& name,
+                                        Korvane::PrintTicketLib::XmlDocument* out) {
+  ExtUiCommon::RunPrintTicketMetadataQuery(*this, name, out);
+}
+
+bool extui::IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag& bag) {
+  return prtui::IsPrintTicketStockAllowed(bag);
+}
+
+long extui::AddPages(long flags) { return prtui::AddPages(flags); }
+
+void extui::FontDownload_GetParameters(FontDownloadParameters& parameters) {
+  ExtUiCommon::FontDownload_GetParameters(parameters);
+}
+
+bool extui::FontDownload_ValidateParameters(FontDownloadParameters&) { return true; }
+
+void extui::InstallDownloadedFonts() {}
+
+bool extui::VerifyFonts(prtpage* page) { return ExtUiCommon::VerifyFonts(*this, page); }
+
+bool extui::CanVerifyFonts() { return true; }
+
+bool extui::IsExtensionModule() { return true; }
+
+void extui::ValidatePrinterResolutions(std::vector<int>& resolutions) {
+  ExtUiCommon::ValidatePrinterResolutions(*this, resolutions);
+}
+
+void extui::CreatePrtConfigDependencies() { ExtUiCommon::CreatePrtConfigDependencies(*this); }
+
+void ResetMobConfiguration(prtconfig* config, const PrinterModel* model) {
+  if (config == nullptr) return;
+  auto* mob = static_cast<extconfig*>(config);
+  mob->Reset(model);  // signature 0x04010430, every MOB field 0
+  mob->Validate(model);  // base checks, then DownloadOption 0 unless 0 or 1
+}
+
+void extui::RegisterPropertyControls(int type) {
+  ExtUiCommon::RegisterPropertyControls(*this, type, ResetMobConfiguration);
+}
+
+DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
+  return prtui::PrinterActionSupported(page, action);
+}
+
+bool extui::PrinterAction(prtpage* page, printer_action action) { return prtui::PrinterAction(page, action); }
+
+// The MOB module's part of the shared configuration layer.
+namespace {
+
+PrtConfigDependencies MakeMobDependencies() {
+  PrtConfigDependencies deps;
+  FillMobConfigDependencies(deps);
+  return deps;
+}
+
+}  // namespace
+
+prtui* NewFamilyUi() { return new extui; }
+
+const PrtConfigDependencies& FamilyConfigDependencies() {
+  static const PrtConfigDependencies deps = MakeMobDependencies();
+  return deps;
+}
+
+void ApplyFamilyClamps(prtconfig* config, const PrinterModel*) {
+  if (config == nullptr) return;
+  auto* mob = static_cast<extconfig*>(config);
+  if (mob->DownloadOption != 0 && mob->DownloadOption != 1) mob->DownloadOption = 0;
+}
+
+ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
+  auto* mob = dynamic_cast<extui*>(ui);
+  return mob != nullptr ? &mob->m_controls : nullptr;
+}
+
+PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
+  auto* mob = dynamic_cast<extui*>(ui);
+  return mob != nullptr ? &mob->m_printTicketDialogPage : nullptr;
+}
+
+ExtOnlineConfig* GetFamilyOnlineConfig(prtui*) { return nullptr; }
