@@ -2,6 +2,7 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "MobPropertyControls.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/driver_core/PrinterModel.h"
@@ -52,7 +53,18 @@ void ResetMobConfiguration(prtconfig* config, const PrinterModel* model) {
 }
 
 void extui::RegisterPropertyControls(int type) {
-  ExtUiCommon::RegisterPropertyControls(*this, type, ResetMobConfiguration);
+  PrintPropertyControlFactory* factory = ExtUiCommon::RegisterPropertyControls(*this, type, ResetMobConfiguration);
+  if (factory == nullptr) return;
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_printOption,
+                                                      &PropertyControl_PrintOption::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_forwardOffsetStrokes,
+                                                      &PropertyControl_ForwardOffsetStrokes::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_reverseOffsetStrokes,
+                                                      &PropertyControl_ReverseOffsetStrokes::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_reverseMode,
+                                                      &PropertyControl_ReverseMode::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_batchCountReset,
+                                                      &PropertyControl_BatchCountReset::Create, false);
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
