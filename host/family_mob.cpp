@@ -1,8 +1,12 @@
 // The MOB family in drvhost: its modules and the unit of its job data, one binary message
-// document per job, named by its message name and download mode.
+// document per job, named by its message name and download mode, its printer-information dialog and
+// the faults its status codes carry.
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "families.h"
+#include "korvane/config_base/StatusResponse.h"
 #include "korvane/driver_core/OString.h"
 
 namespace drvhost {
@@ -52,15 +56,42 @@ bool CheckMobUnit(const Unit& u, std::string* why) {
   return fail("not a MOB message document (its name does not end within it)");
 }
 
+// The framework's texts of the information dialog.
+constexpr std::pair<int, const char*> kInformationTexts[] = {
+    {552, "Printer information"},
+    {10402, "Nozzle size"},
+    {10403, "Serial number"},
+    {10404, "General"},
+    {10405, "Printer"},
+    {10406, "Make-up level"},
+    {10407, "(not used)"},
+    {10408, "Ink level"},
+    {10409, "Hours remaining"},
+    {10410, "(not used)"},
+    {10411, "Active message store"},
+    {10412, "(not used)"},
+    {10413, "Next free message"},
+};
+
+// Faults the driver has no code of its own for are reported with their number and level (MOB:
+// 0xA2... is level 1, 0xA1... level 2).
+void PrintMobStatusExtras(const CommunicationLayer::StatusResponse& status) {
+  for (DWORD code : status.GetStatusCodes()) {
+    const DWORD kind = code & 0xFF000000u;
+    if (kind == 0xA1000000u || kind == 0xA2000000u)
+      std::printf("  fault %u, level %u\n", static_cast<unsigned>(code & 0xFFFFu), kind == 0xA2000000u ? 1u : 2u);
+  }
+}
+
 const RegisterFamily registration({
     .code = "MOB",
     .printModule = "Korvane_PrintModule_MOB.so",
     .configModule = "Korvane_ConfigModule_MOB.so",
     .hasProtocol = true,
     .describeUnit = DescribeMobUnit,
-    .informationTexts = {},
-    .informationAction = 0,
-    .printStatusExtras = nullptr,
+    .informationTexts = kInformationTexts,
+    .informationAction = 15,
+    .printStatusExtras = PrintMobStatusExtras,
     .needsCurrentStock = true,
     .checkUnit = CheckMobUnit,
     .setsClock = false,

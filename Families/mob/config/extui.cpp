@@ -3,6 +3,7 @@
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
 #include "MobPropertyControls.h"
+#include "ppPrinterInformation.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/driver_core/PrinterModel.h"
@@ -20,10 +21,14 @@ void extui::RunPrintTicketMetadataQuery(Korvane::PrintTicketLib::XmlReader*,
 }
 
 bool extui::IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag& bag) {
-  return prtui::IsPrintTicketStockAllowed(bag);
+  const PrintPropertyControlFactory* factory = GetControlFactory();
+  const PrinterModel* model = factory != nullptr ? factory->GetModel() : nullptr;
+  if (model != nullptr && model->IsCIJPrinter() && model->GetSpecialStockSetupUIName() == OString("CIJ-A"))
+    return bag.GetInt(OString("stockID"), 0) != 256;
+  return true;
 }
 
-long extui::AddPages(long flags) { return prtui::AddPages(flags); }
+long extui::AddPages(long flags) { return ExtUiCommon::AddPages(*this, flags, ppOptions_DialogProc); }
 
 void extui::FontDownload_GetParameters(FontDownloadParameters& parameters) {
   ExtUiCommon::FontDownload_GetParameters(parameters);
@@ -68,10 +73,33 @@ void extui::RegisterPropertyControls(int type) {
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
-  return prtui::PrinterActionSupported(page, action);
+  switch (action) {
+    case 15:  // printer information, on every port
+      return 35;
+    case 4:
+    case 7:
+    case 1004:
+      return 0;
+    default:
+      return prtui::PrinterActionSupported(page, action);
+  }
 }
 
-bool extui::PrinterAction(prtpage* page, printer_action action) { return prtui::PrinterAction(page, action); }
+bool extui::PrinterAction(prtpage* page, printer_action action) {
+  const char* text = action == 4 ? "Dummy Feed..." : action == 7 ? "Dummy Reset..." : action == 1004 ? "Dummy Pause..." : nullptr;
+  if (text != nullptr) {
+    // A dummy job on the object's stream, named as the framework names the action.
+    m_extstream.StartJob(PrinterActionName(action), 0);
+    m_extstream << text << endl;
+    m_extstream.EndJob();
+    return false;
+  }
+  if (action != 15) return prtui::PrinterAction(page, action);
+  // The information dialog is owned by a page; without one there is nothing to open it from.
+  if (page == nullptr) return false;
+  page->DialogModal(OString("*:^INFORMATION"), &ppPrinterInformation::DialogProc);
+  return true;
+}
 
 // The MOB module's part of the shared configuration layer.
 namespace {

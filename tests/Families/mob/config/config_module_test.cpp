@@ -24,7 +24,8 @@ std::vector<std::string> KeysOf(const char* prefix) {
 TEST(MobConfigModule, RegistersItsKeysInOrderWhileLoadedAndNoneAfterUnload) {
   LoadedModule module(kModulePath);
   ASSERT_TRUE(module.IsLoaded()) << module.Error();
-  EXPECT_EQ(KeysOf("CONFIG_MOB:"), (std::vector<std::string>{"CONFIG_MOB:PrinterModel", "CONFIG_MOB:ProtocolInterface"}));
+  EXPECT_EQ(KeysOf("CONFIG_MOB:"), (std::vector<std::string>{"CONFIG_MOB:PrinterModel", "CONFIG_MOB:ProtocolInterface",
+                                                             "CONFIG_MOB:CommunicationInterface"}));
   void* model = DriverFactory::Create("CONFIG_MOB:PrinterModel");
   ASSERT_NE(model, nullptr);
   PrinterModel* typed = static_cast<PrinterModel*>(model);
@@ -34,6 +35,10 @@ TEST(MobConfigModule, RegistersItsKeysInOrderWhileLoadedAndNoneAfterUnload) {
   EXPECT_EQ(protocol->Family(), "MOB");
   EXPECT_TRUE(protocol->SupportsQueries());
   delete protocol;
+  auto* status = static_cast<CommunicationLayer::CommunicationInterface*>(
+      DriverFactory::Create("CONFIG_MOB:CommunicationInterface"));
+  ASSERT_NE(status, nullptr);
+  delete status;
 
   auto* deps = module.Get<void(PrtConfigDependencies*)>("GetDriverConfigDependencies");
   PrtConfigDependencies table;
