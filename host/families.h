@@ -90,6 +90,8 @@ struct Family {
   // The family's keys of the model file's [Model] section with the kind of value each takes;
   // drvhost print refuses a model whose value is not of its kind.
   std::span<const ModelKey> modelKeys = {};
+  // Whether the family's printers have a clock drvhost setclock can set.
+  bool setsClock = true;
 };
 
 // What drvhost status prints, as the family reads it.
