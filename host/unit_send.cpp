@@ -23,16 +23,21 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
     std::uint32_t written = 0;
     bool sent = false;
     try {
-      sent = protocol->Send(unit.bytes.data(), static_cast<std::uint32_t>(unit.bytes.size()), &written);
+      // A unit without bytes (the image unit of a job without images) has nothing to send.
+      sent = unit.bytes.empty() ||
+             protocol->Send(unit.bytes.data(), static_cast<std::uint32_t>(unit.bytes.size()), &written);
     } catch (const OStdException& e) {
       failure = what + ": " + e.what();
     }
     protocol->OnEndPage();
     if (!failure.empty()) break;
     if (!sent) {
+      // The protocol object may say what went wrong (which line, what the printer answered).
+      const std::string said = protocol->LastFailure();
       failure = what + ": " +
-                (port->IsOpen() ? "the printer refused it or did not answer in time"
-                                : "the printer closed the connection");
+                (!port->IsOpen() ? "the printer closed the connection"
+                 : said.empty()  ? "the printer refused it or did not answer in time"
+                                 : said);
       break;
     }
     std::printf("sent %s, %zu bytes\n", what.c_str(), unit.bytes.size());

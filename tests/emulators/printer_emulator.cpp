@@ -10,7 +10,7 @@
 // A fault rule applies to the next request (of COMMAND, when given):
 //   noreply | late=MS | slow=MS | short=N | close | flood=N | the family's own kinds
 //   (TRV: general=CODE | wrongnumber | wrongcommand)
-// each optionally followed by @COMMAND (decimal), e.g. --fault close@1023.
+// each optionally followed by @COMMAND (decimal, or a word of the family's), e.g. --fault close@1023.
 // Connection faults, for the driver's side of the socket:
 //   --trickle BYTES/MS   take at most BYTES from the driver every MS ms, with a small receive buffer
 //   --flood              write unrequested bytes whenever no reply is due, and before each reply
@@ -54,8 +54,13 @@ emu::Fault ParseFault(const emu::EmulatedFamily& family, const std::string& rule
   const auto at = body.find('@');
   if (at != std::string::npos) {
     unsigned long command = 0;
-    if (!emu::ParseDecimal(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + rule + "'");
-    fault.command = static_cast<std::uint32_t>(command);
+    std::uint32_t named = 0;
+    if (emu::ParseDecimal(body.substr(at + 1), 65535, command))
+      fault.command = static_cast<std::uint32_t>(command);
+    else if (family.ParseCommand(body.substr(at + 1), named))
+      fault.command = named;
+    else
+      Usage("bad command in fault '" + rule + "'");
     body = body.substr(0, at);
   }
   std::string kind = body;
