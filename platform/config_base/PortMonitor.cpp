@@ -95,13 +95,17 @@ bool PortMonitor::ExchangeStatus(CommunicationLayer::StatusResponse& status, Sta
     x.sent = protocol_->Send(query.GetData(), query.GetLength(), &written);
     std::vector<BYTE> buffer(kReceiveBufferSize);
     // A call that brings bytes may answer false when more are waiting than fit; the bytes it
-    // brought are kept and the next call takes the rest. A call without bytes ends the exchange.
+    // brought are kept and the next call takes the rest. A call without bytes, or one that
+    // answered true without filling the buffer, ends the exchange.
     while (x.reply.GetLength() < static_cast<long>(kMaxStatusReply)) {
       std::uint32_t read = 0;
-      protocol_->Receive(buffer.data(), kReceiveBufferSize, &read);
+      const bool whole = protocol_->Receive(buffer.data(), kReceiveBufferSize, &read);
       if (read > kReceiveBufferSize) read = kReceiveBufferSize;
       if (read == 0) break;
       x.reply.Append(buffer.data(), read);
+      // A call that answered true with room to spare handed out all there was: asking again
+      // would only wait for a reply that is not coming.
+      if (whole && read < kReceiveBufferSize) break;
     }
   } catch (const OStdException& e) {
     failure_ = e.GetMessage();

@@ -66,8 +66,13 @@ emu::Fault ParseFault(const emu::EmulatedFamily& family, const std::string& rule
   const auto at = body.find('@');
   if (at != std::string::npos) {
     unsigned long command = 0;
-    if (!emu::ParseDecimal(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + rule + "'");
-    fault.command = static_cast<std::uint32_t>(command);
+    std::uint32_t named = 0;
+    if (emu::ParseDecimal(body.substr(at + 1), 65535, command))
+      fault.command = static_cast<std::uint32_t>(command);
+    else if (family.ParseCommand(body.substr(at + 1), named))
+      fault.command = named;
+    else
+      Usage("bad command in fault '" + rule + "'");
     body = body.substr(0, at);
   }
   std::string kind = body;
