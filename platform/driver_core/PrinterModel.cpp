@@ -1,6 +1,7 @@
 #include "korvane/driver_core/PrinterModel.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 
 #include "korvane/driver_core/DriverFactory.h"
@@ -40,6 +41,16 @@ bool PrinterInfo::LoadFromFile(const std::string& path, PrinterInfo& info, OStri
   if (!FromIni(ini, info, error)) {
     if (error) *error = OString::FromUtf8(path + ": ") + *error;
     return false;
+  }
+  // The store folder is named relative to the model file, so every module and tool that reads
+  // the model finds the same store.
+  if (!info.Registry.IsEmpty()) {
+    const std::filesystem::path store(info.Registry.ToUtf8());
+    if (store.is_relative()) {
+      std::error_code ec;
+      const std::filesystem::path base = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
+      info.Registry = OString::FromUtf8((base / store).lexically_normal().string());
+    }
   }
   return true;
 }

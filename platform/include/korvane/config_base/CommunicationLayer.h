@@ -93,6 +93,9 @@ protected:
                  std::uint32_t idleTimeoutMs, std::uint32_t pollMs = 50);
   // Non-zero: stop at once (cancelled, or the connection is gone).
   unsigned long CheckState(unsigned long what);
+  // Throws away what the port already holds (a late reply of an earlier request), taking at most
+  // maxBytes or for at most maxMs; a stop ends it at once.
+  void DrainInput(std::uint32_t maxMs = 5000, std::uint64_t maxBytes = 1u << 20);
 
   bool IsStopped() const { return m_bStop; }
   bool IsTimedOut() const { return m_bTimedOut; }
