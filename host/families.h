@@ -13,8 +13,13 @@ class StatusResponse;
 }
 struct PrinterInfo;
 
+namespace korvane {
+class IPort;
+}
+
 namespace drvhost {
 struct JobFile;
+struct PrinterAddress;
 }
 
 namespace drvhost {
@@ -41,6 +46,14 @@ struct Family {
   // Refusals of the family's own, before a job is rendered: what its print module would have to
   // change or could not write (HostError naming the file and the place); may be null.
   void (*checkJob)(const JobFile& job, const PrinterInfo& model) = nullptr;
+  // For a family without a protocol object: what a unit just sent asks of the printer, read from
+  // the port (index: the unit's place in the job, from 0). A failure line ends the send ("" when
+  // fine); may be null.
+  std::string (*afterUnitSent)(const Unit& unit, std::size_t index, korvane::IPort& port,
+                               const PrinterInfo& info) = nullptr;
+  // drvhost info for a family that shows its printer's settings instead of an information
+  // dialog; answers the exit status (HostError on failure); may be null.
+  int (*showInformation)(const PrinterInfo& info, const PrinterAddress& printer, const std::string& moduleDir) = nullptr;
 };
 
 struct RegisterFamily {
