@@ -50,6 +50,13 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
       break;
     }
     std::printf("sent %s, %zu bytes\n", what.c_str(), unit.bytes.size());
+    if (family.afterUnitSent) {
+      const std::string why = family.afterUnitSent(unit.bytes, static_cast<std::size_t>(&unit - units.data()), *port, info);
+      if (!why.empty()) {
+        failure = what + ": " + why;
+        break;
+      }
+    }
   }
   protocol->OnEndJob();
   protocol->OnLastJob();

@@ -180,7 +180,7 @@ bool ProtocolInterface::ReadUntil(void* buffer, std::uint32_t size, std::uint32_
   return false;
 }
 
-void ProtocolInterface::DrainInput() {
+void ProtocolInterface::DrainInput(std::uint32_t maxMs, std::uint64_t maxBytes) {
   std::uint8_t buffer[4096];
   std::uint64_t total = 0;
   const ULONGLONG start = GetTickCount64();
@@ -189,7 +189,7 @@ void ProtocolInterface::DrainInput() {
     ReadBytes(buffer, sizeof buffer, &n, 0);
     total += n;
     if (n == 0 || IsStopped()) return;
-    if (total >= DrainLimitBytes || GetTickCount64() - start >= DrainLimitMs) return;
+    if (total >= maxBytes || GetTickCount64() - start >= maxMs) return;
   }
 }
 

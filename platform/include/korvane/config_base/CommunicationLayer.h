@@ -96,11 +96,12 @@ protected:
                  std::uint32_t idleTimeoutMs, std::uint32_t pollMs = 50);
   // Non-zero: stop at once (cancelled, or the connection is gone).
   unsigned long CheckState(unsigned long what);
-  // Reads and discards what the port holds, bounded by DrainLimitMs and DrainLimitBytes, so a
-  // printer that keeps talking cannot hold the caller. Ends early when the stop flag is set.
-  void DrainInput();
+  // Reads and discards what the port holds (a late reply of an earlier request), taking at most
+  // maxBytes or for at most maxMs, so a printer that keeps talking cannot hold the caller. Ends
+  // early when the stop flag is set.
   static constexpr std::uint32_t DrainLimitMs = 5000;
   static constexpr std::uint32_t DrainLimitBytes = 1024 * 1024;
+  void DrainInput(std::uint32_t maxMs = DrainLimitMs, std::uint64_t maxBytes = DrainLimitBytes);
   void SetLastFailure(std::string text) { failure_ = std::move(text); }
 
   bool IsStopped() const { return m_bStop; }
