@@ -46,7 +46,7 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
       // The protocol object may say what went wrong (which line, what the printer answered);
       // otherwise the link's traffic tells.
       const std::string said = protocol->LastFailure();
-      failure = what + ": " + (said.empty() ? port->Explain() : said);
+      failure = what + ": " + (said.empty() || !port->IsOpen() ? port->Explain() : said);
       break;
     }
     std::printf("sent %s, %zu bytes\n", what.c_str(), unit.bytes.size());

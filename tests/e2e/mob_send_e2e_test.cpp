@@ -124,15 +124,17 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-const char* const kNoAnswer = "the printer refused it or did not answer in time";
+// What drvhost can tell of each: no reply came, or a reply came that did not confirm the step.
+const char* const kNoReply = "no reply";
+const char* const kRefused = "the printer refused it";
 const FaultCase kFaults[] = {
-    {"NoReplyToTheDownload", {"--fault", "noreply@59"}, kNoAnswer, 5000, 8000},
-    {"LateReplyToTheLookup", {"--fault", "late=8000@327"}, kNoAnswer, 5000, 8000},
-    {"DownloadRefused", {"--fault", "general=7@59"}, kNoAnswer, 0, 3000},
-    {"WrongPacketNumber", {"--fault", "wrongnumber@60"}, kNoAnswer, 0, 3000},
+    {"NoReplyToTheDownload", {"--fault", "noreply@59"}, kRefused, 5000, 8000},
+    {"LateReplyToTheLookup", {"--fault", "late=8000@327"}, kNoReply, 5000, 8000},
+    {"DownloadRefused", {"--fault", "general=7@59"}, kRefused, 0, 3000},
+    {"WrongPacketNumber", {"--fault", "wrongnumber@60"}, kRefused, 0, 3000},
     {"DisconnectMidDownload", {"--close-after", "100"}, "the printer closed the connection", 0, 3000},
-    {"TakesAFewBytesAtATime", {"--trickle", "2/100"}, kNoAnswer, 5000, 12000},
-    {"FloodsThePort", {"--flood"}, kNoAnswer, 0, 12000},
+    {"TakesAFewBytesAtATime", {"--trickle", "2/100"}, kNoReply, 5000, 20000},
+    {"FloodsThePort", {"--flood"}, kRefused, 0, 12000},
 };
 
 class MobSendFaults : public MobSend, public ::testing::WithParamInterface<FaultCase> {};

@@ -32,7 +32,7 @@ TEST(MobStatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
   EXPECT_NE(status.out.find("status codes: 0x00000015 0x0002000F 0xA200012C 0xA100012D\n"), std::string::npos)
       << status.out;
   EXPECT_NE(status.out.find("  fault 300, level 1\n  fault 301, level 2\n"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("print count: 1234 overall, 56 for the selected job\n"), std::string::npos) << status.out;
+  EXPECT_NE(status.out.find("prints overall: 1234\nprints of the selected job: 56\n"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("selected job: Sample Message\n"), std::string::npos) << status.out;
 
   const Outcome info = Drvhost({"info", "--model", kMob.model, "--printer", emulator.address}, seconds(40));

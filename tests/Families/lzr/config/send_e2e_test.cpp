@@ -53,7 +53,7 @@ TEST_F(LzrEndToEnd, SendStoresTheProjectAndMarksOnce) {
   ASSERT_EQ(status.status, 0) << status.err;
   EXPECT_NE(status.out.find("status codes: 0xC2000000"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("message: Ready"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("print count: 1 overall, 1 for the selected job"), std::string::npos) << status.out;
+  EXPECT_NE(status.out.find("prints overall: 1\nprints of the selected job: 1"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("selected job: Sample Project"), std::string::npos) << status.out;
 
   const Outcome info = Drvhost({"info", "--model", kLzr.model, "--printer", marker.address});
