@@ -1,5 +1,9 @@
 #include "MobQuery.h"
 
+#include <vector>
+
+#include "InformationBatch.h"
+
 #include "korvane/driver_core/ByteOrder.h"
 #include "korvane/driver_core/prtstream.h"
 
@@ -39,27 +43,13 @@ OBuffer<BYTE> MobQuery::BuildRequest(DWORD message) {
 }
 
 bool MobQuery::QueryPrinterInformation() {
-  if (!stream_) return false;
-  const OString title = Text(kTitleId);
-  HANDLE query = stream_->QueryStart(title);
-  for (const Request& row : InformationQueryTable) {
-    stream_->QueryRequest(Text(row.stringId), "");
-    const OBuffer<BYTE> packet = BuildRequest(row.message);
-    stream_->write(packet.GetData(), packet.GetLength());
-  }
-  stream_->QueryEnd();
-  const bool ran = window_ ? stream_->QueryExecute(title, query, window_, true)
-                           : stream_->QueryExecuteSilently(kSilentTimeoutMs);
-  if (!ran) return false;
-  OBuffer<BYTE> reply;
-  for (const Request& row : InformationQueryTable) {
-    // Each row is read from its own reply only: a request that got none leaves the buffer empty
-    // rather than holding the previous row's reply.
-    reply.Empty();
-    stream_->QueryResponseBinary(Text(row.stringId), reply);
-    InterpretResponse(results_, row.message, reply.GetData(), reply.GetLength());
-  }
-  return true;
+  std::vector<InformationRequest> rows;
+  for (const Request& row : InformationQueryTable) rows.push_back({Text(row.stringId), BuildRequest(row.message)});
+  return RunInformationBatch(stream_, Text(kTitleId), window_, kSilentTimeoutMs, rows,
+                             [this](std::size_t i, const OBuffer<BYTE>& reply) {
+                               InterpretResponse(results_, InformationQueryTable[i].message, reply.GetData(),
+                                                 reply.GetLength());
+                             });
 }
 
 long MobQuery::NozzleSize(BYTE code) {
