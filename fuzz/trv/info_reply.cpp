@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(names.GetSize() == 0 || bytes <= reply.size());
   }
 
-  // The store's label request carries the store name read from a reply.
+  // The store's label request carries the store name read from a reply (as the printer sent it),
+  // its length field saying how long it is.
   OBuffer<BYTE> request;
   query.BuildRequest(request, TrvQuery::kStoreLabels);
-  FUZZ_CHECK(request.GetSize() == 12 + query.DefaultLabelStore().Narrow().size());
+  FUZZ_CHECK(request.GetSize() >= 12 && korvane::ReadBE32(request.GetData() + 4) == request.GetSize() - 12);
+  FUZZ_CHECK(query.DefaultLabelStore().IsEmpty() == (request.GetSize() == 12));
   return 0;
 }
