@@ -2,6 +2,7 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "ThpPropertyControls.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/config_base/UControls.h"
@@ -48,4 +49,23 @@ void extui::RegisterPropertyControls(int type) {
   m_onlineConfig.SetLocale(&locale);
   m_onlineConfig.SetRegistry(factory->GetPrinterRegistry());
   if (!m_onlineConfig.LoadSettingsFromRegistry()) m_onlineConfig.SetDefaultSettings();
+
+  using Bindings = PrintPropertyControlGroup_Bindings;
+  Bindings::RegisterControl(factory, &m_controls.m_printOption, &PropertyControl_PrintOption::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_printSpeed, &PropertyControl_PrintSpeed::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headPressure, &PropertyControl_HeadPressure::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_contrast, &PropertyControl_Contrast::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_preheat, &PropertyControl_Preheat::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_economy, &PropertyControl_Economy::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_retractionOffset, &PropertyControl_RetructionOffset::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_columnWidth, &PropertyControl_ColumnWidth::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_numberOfColumns, &PropertyControl_NumberOfColumns::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_xOffset, &PropertyControl_XOffset::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_yOffset, &PropertyControl_YOffset::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headPositionOffset, &PropertyControl_HeadPositionOffset::Create,
+                            false);
+  Bindings::RegisterControl(factory, &m_controls.m_delay, &PropertyControl_Delay::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headDown, &PropertyControl_HeadDown::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headUp, &PropertyControl_HeadUp::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_currentAdjust, &PropertyControl_CurrentAdjust::Create, false);
 }
