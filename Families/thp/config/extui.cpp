@@ -2,6 +2,7 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "ThpPages.h"
 #include "ThpPropertyControls.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
@@ -29,6 +30,47 @@ int extui::LoadOnlineConfiguration(HWND window, int) {
   if (PrintPropertyControlFactory* factory = GetControlFactory()) factory->RunOnlineConfiguration();
   m_onlineConfigLoaded = true;
   return read ? 1 : 3;
+}
+
+long extui::AddPages(long flags) {
+  long count = prtui::AddPages(flags);
+  if ((flags & 2) != 0) {
+    AddPage(OString("PAGE_STOCK"), &ppStock::DialogProc);
+    AddPage(OString("PAGE_OPTIONS"), &ppOptions::DialogProc);
+    count += 2;
+  }
+  return count;
+}
+
+void extui::OptionalFont_GetParameters(FontDownloadParameters& parameters) {
+  parameters.Enabled = true;
+  parameters.Options = 0;
+  delete[] parameters.Buffer;  // the framework's buffer, made with new[]
+  parameters.Buffer = nullptr;
+  parameters.BufferSize = 0;
+  parameters.BufferUsed = 0;
+  parameters.Fonts.RemoveAll();
+}
+
+bool extui::OptionalFont_ValidateParameters(FontDownloadParameters&) { return true; }
+
+bool extui::PrinterAction(prtpage* page, printer_action action) {
+  if (action != 17) return prtui::PrinterAction(page, action);
+  ShowThpConfigurationSheet(this, page, true);
+  return true;
+}
+
+DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
+  switch (action) {
+    case 17:
+      return 19;
+    case 4:
+    case 15:
+    case 1025:
+      return 0;
+    default:
+      return prtui::PrinterActionSupported(page, action);
+  }
 }
 
 bool extui::IsExtensionModule() { return true; }
