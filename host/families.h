@@ -105,6 +105,9 @@ struct Family {
   // drvhost info for a family that shows its printer's settings instead of an information
   // dialog; answers the exit status (HostError on failure); may be null.
   int (*showInformation)(const PrinterInfo& info, const PrinterAddress& printer, const std::string& moduleDir) = nullptr;
+  // Whether a print-ticket key is one of the printer's own settings, which a job cannot carry
+  // (they are written with drvhost settings); may be null.
+  bool (*isPrinterSetting)(const std::string& key) = nullptr;
 };
 
 // What drvhost status prints, as the family reads it.

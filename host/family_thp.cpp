@@ -199,6 +199,7 @@ const RegisterFamily registration({
     .checkJob = CheckThpJob,
     .afterUnitSent = ReadThpPageStatus,
     .showInformation = ShowThpSettings,
+    .isPrinterSetting = IsThpPrinterSetting,
 });
 
 }  // namespace

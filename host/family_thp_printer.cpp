@@ -78,6 +78,12 @@ std::string ReadThpPageStatus(const Unit& unit, std::size_t index, korvane::IPor
   return {};
 }
 
+bool IsThpPrinterSetting(const std::string& key) {
+  for (const SettingName& s : kSettings)
+    if (key == s.key) return true;
+  return false;
+}
+
 int ShowThpSettings(const PrinterInfo& info, const PrinterAddress& printer, const std::string& moduleDir) {
   auto module = ConfigModule::Load(*FindFamily("THP"), moduleDir);
   auto* open = module->Export<prtui*(HANDLE)>("DAL_Printer_Open");

@@ -14,6 +14,8 @@ struct PrinterAddress;
 // After a unit ending in the status request: the reply read from the port and its state printed
 // ("page N: printer state, status codes: ..."); a failure line naming the page when none came.
 std::string ReadThpPageStatus(const Unit& unit, std::size_t index, korvane::IPort& port, const PrinterInfo& info);
+// Whether a key is one of the fifteen settings of a THP printer.
+bool IsThpPrinterSetting(const std::string& key);
 // drvhost info: the fifteen settings read from the printer and printed.
 int ShowThpSettings(const PrinterInfo& info, const PrinterAddress& printer, const std::string& moduleDir);
 

@@ -77,6 +77,15 @@ std::string ValueText(PrintPropertyControl& control, const std::string& key, con
       fail(shown + " is out of range (" + Number(limits.GetMinValue()) + " to " + Number(limits.GetMaxValue()) + ")");
     return Number(number);
   }
+  if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(&control);
+      measurement != nullptr && measurement->m_measurement.IsPlainNumber()) {
+    if (!value.is_number()) fail("must be a number");
+    const double number = value.get<double>();
+    const auto& limits = measurement->m_measurement.ValueRange();
+    if (!std::isfinite(number) || !limits.IsInRange(number))
+      fail(shown + " is out of range (" + Number(limits.GetMinValue()) + " to " + Number(limits.GetMaxValue()) + ")");
+    return Number(number);
+  }
   if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(&control)) {
     if (!value.is_string()) fail("must be a length such as \"0.25 mm\"");
     Measurement length;
@@ -93,6 +102,11 @@ std::string ValueText(PrintPropertyControl& control, const std::string& key, con
 }
 
 }  // namespace
+
+std::string PrintTicketValueText(PrintPropertyControl& control, const std::string& key, const nlohmann::json& value,
+                                 const std::string& where) {
+  return ValueText(control, key, value, where);
+}
 
 AppliedSettings::AppliedSettings(std::unique_ptr<State> state) : state_(std::move(state)) {}
 AppliedSettings::~AppliedSettings() = default;
@@ -123,6 +137,8 @@ std::unique_ptr<AppliedSettings> AppliedSettings::Apply(const json& settings, co
     if (control == nullptr || key == "MediaSize")
       throw HostError(where + "settings: unknown key \"" + key + "\" (no print-ticket control of the " + family.code +
                       " configuration module has it)");
+    if (family.isPrinterSetting && family.isPrinterSetting(key))
+      throw HostError(where + "settings: \"" + key + "\" is a printer setting, not one of the job; write it with drvhost settings");
     const std::string text = ValueText(*control, key, it.value(), where);
     if (!factory.ApplyPrintTicketValue(OString::FromUtf8(key), OString::FromUtf8(text)))
       throw HostError(where + "settings: \"" + key + "\" " + it.value().dump() + " was not taken by its control");

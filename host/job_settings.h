@@ -11,8 +11,15 @@
 #include "korvane/driver_core/PrinterInfo.h"
 
 class prtconfig;
+class PrintPropertyControl;
 
 namespace drvhost {
+
+// The print-ticket text of a value for the control of key, checked against what the control
+// accepts (an option, a check, a number within its range, a length). HostError, prefixed with
+// where, naming the key and the accepted values.
+std::string PrintTicketValueText(PrintPropertyControl& control, const std::string& key, const nlohmann::json& value,
+                                 const std::string& where);
 
 class AppliedSettings {
 public:

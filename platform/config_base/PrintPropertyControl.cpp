@@ -174,6 +174,11 @@ bool PrintPropertyControlFactory::ApplyPrintTicketValue(const OString& key, cons
     double number = 0;
     if (!ParseDouble(text, number)) return false;
     decimal->m_range.SetCurrentValue(decimal->m_range.Clamp(number));
+  } else if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(control);
+             measurement != nullptr && measurement->m_measurement.IsPlainNumber()) {
+    double number = 0;
+    if (!ParseDouble(text, number)) return false;
+    measurement->m_measurement.SetValue(measurement->m_measurement.ValueRange().Clamp(number));
   } else if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(control)) {
     Measurement length;
     if (!Measurement::Parse(trimmed, length)) return false;

@@ -46,7 +46,10 @@ void PrintTicketDialogPage::InitializeDialogControl(UEdit& edit, PrintPropertyCo
   } else if (auto* decimal = dynamic_cast<PrintPropertyControl_DecimalRange*>(control)) {
     edit.SetText(Korvane::PrintTicketLib::XmlString().SetDouble(decimal->m_range.GetCurrentValue(), 2, true).GetText());
   } else if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(control)) {
-    edit.SetText(Measurement(measurement->m_measurement.GetMicrons()).Text(OString("0.2 mm")));
+    if (measurement->m_measurement.IsPlainNumber())
+      edit.SetText(Korvane::PrintTicketLib::XmlString().SetDouble(measurement->m_measurement.GetValue(), 1, true).GetText());
+    else
+      edit.SetText(Measurement(measurement->m_measurement.GetMicrons()).Text(OString("0.2 mm")));
   } else {
     return;
   }
@@ -111,6 +114,12 @@ bool PrintTicketDialogPage::CommitFromDialog(UEdit& edit, PrintPropertyControl* 
     double value = Korvane::PrintTicketLib::XmlString(edit.GetText()).GetDouble(std::nan(""));
     if (std::isnan(value)) return false;
     decimal->m_range.SetCurrentValue(decimal->m_range.Clamp(value));
+  } else if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(control);
+             measurement != nullptr && measurement->m_measurement.IsPlainNumber()) {
+    if (!CanCommit(control)) return false;
+    double value = Korvane::PrintTicketLib::XmlString(edit.GetText()).GetDouble(std::nan(""));
+    if (std::isnan(value)) return false;
+    measurement->m_measurement.SetValue(measurement->m_measurement.ValueRange().Clamp(value));
   } else if (auto* measurement = dynamic_cast<PrintPropertyControl_MeasurementBox*>(control)) {
     if (!CanCommit(control)) return false;
     Measurement length;

@@ -2,6 +2,8 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "ThpPages.h"
+#include "ThpPropertyControls.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/config_base/UControls.h"
@@ -30,6 +32,47 @@ int extui::LoadOnlineConfiguration(HWND window, int) {
   return read ? 1 : 3;
 }
 
+long extui::AddPages(long flags) {
+  long count = prtui::AddPages(flags);
+  if ((flags & 2) != 0) {
+    AddPage(OString("PAGE_STOCK"), &ppStock::DialogProc);
+    AddPage(OString("PAGE_OPTIONS"), &ppOptions::DialogProc);
+    count += 2;
+  }
+  return count;
+}
+
+void extui::OptionalFont_GetParameters(FontDownloadParameters& parameters) {
+  parameters.Enabled = true;
+  parameters.Options = 0;
+  delete[] parameters.Buffer;  // the framework's buffer, made with new[]
+  parameters.Buffer = nullptr;
+  parameters.BufferSize = 0;
+  parameters.BufferUsed = 0;
+  parameters.Fonts.RemoveAll();
+}
+
+bool extui::OptionalFont_ValidateParameters(FontDownloadParameters&) { return true; }
+
+bool extui::PrinterAction(prtpage* page, printer_action action) {
+  if (action != 17) return prtui::PrinterAction(page, action);
+  ShowThpConfigurationSheet(this, page, true);
+  return true;
+}
+
+DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
+  switch (action) {
+    case 17:
+      return 19;
+    case 4:
+    case 15:
+    case 1025:
+      return 0;
+    default:
+      return prtui::PrinterActionSupported(page, action);
+  }
+}
+
 bool extui::IsExtensionModule() { return true; }
 
 void extui::CreatePrtConfigDependencies() { ExtUiCommon::CreatePrtConfigDependencies(*this); }
@@ -48,4 +91,23 @@ void extui::RegisterPropertyControls(int type) {
   m_onlineConfig.SetLocale(&locale);
   m_onlineConfig.SetRegistry(factory->GetPrinterRegistry());
   if (!m_onlineConfig.LoadSettingsFromRegistry()) m_onlineConfig.SetDefaultSettings();
+
+  using Bindings = PrintPropertyControlGroup_Bindings;
+  Bindings::RegisterControl(factory, &m_controls.m_printOption, &PropertyControl_PrintOption::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_printSpeed, &PropertyControl_PrintSpeed::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headPressure, &PropertyControl_HeadPressure::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_contrast, &PropertyControl_Contrast::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_preheat, &PropertyControl_Preheat::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_economy, &PropertyControl_Economy::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_retractionOffset, &PropertyControl_RetructionOffset::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_columnWidth, &PropertyControl_ColumnWidth::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_numberOfColumns, &PropertyControl_NumberOfColumns::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_xOffset, &PropertyControl_XOffset::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_yOffset, &PropertyControl_YOffset::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headPositionOffset, &PropertyControl_HeadPositionOffset::Create,
+                            false);
+  Bindings::RegisterControl(factory, &m_controls.m_delay, &PropertyControl_Delay::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headDown, &PropertyControl_HeadDown::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_headUp, &PropertyControl_HeadUp::Create, false);
+  Bindings::RegisterControl(factory, &m_controls.m_currentAdjust, &PropertyControl_CurrentAdjust::Create, false);
 }

@@ -54,6 +54,13 @@ public:
   // Reads the settings from the printer and lets every control read them again: 1 when the read
   // succeeded, else 3.
   int LoadOnlineConfiguration(HWND window, int configurationType) override;  // 6
+  // With flags bit value 2 also "PAGE_STOCK" and "PAGE_OPTIONS".
+  long AddPages(long flags) override;                                        // 10
+  void OptionalFont_GetParameters(FontDownloadParameters& parameters) override;   // 23
+  bool OptionalFont_ValidateParameters(FontDownloadParameters& parameters) override;  // 24
+  // Action 17 opens the configuration sheet.
+  bool PrinterAction(prtpage* page, printer_action action) override;         // 27
+  DWORD PrinterActionSupported(prtpage* page, printer_action action) override;  // 28
   bool IsExtensionModule() override;                                         // 31
   void CreatePrtConfigDependencies() override;                               // 36
   void RegisterPropertyControls(int type) override;                          // 37

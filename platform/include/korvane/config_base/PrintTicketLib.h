@@ -154,12 +154,19 @@ private:
   T current_{};
 };
 
-// A length value of a measurement control, kept in microns, shown in the internal unit
-// (4: millimetres).
+// A length value of a measurement control, kept in microns, shown in the internal unit. Type 4
+// keeps a plain number in the setting's own units instead (Value, ValueRange; no microns, no unit
+// text), shown with one decimal and taken as a number.
 class PrintTicketMeasurement {
 public:
+  static constexpr int PlainNumberType = 4;
   void SetInternalMeasurementType(int type) { type_ = type; }
   int GetInternalMeasurementType() const { return type_; }
+  bool IsPlainNumber() const { return type_ == PlainNumberType; }
+  void SetValue(double value) { value_ = value; }
+  double GetValue() const { return value_; }
+  PrintTicketRange_Base<double>& ValueRange() { return valueRange_; }
+  const PrintTicketRange_Base<double>& ValueRange() const { return valueRange_; }
   void SetMicrons(long microns) { microns_ = microns; }
   long GetMicrons() const { return microns_; }
   PrintTicketRange_Base<long>& Range() { return range_; }
@@ -169,6 +176,8 @@ private:
   int type_ = 0;
   long microns_ = 0;
   PrintTicketRange_Base<long> range_;
+  double value_ = 0;
+  PrintTicketRange_Base<double> valueRange_;
 };
 
 }  // namespace Korvane::PrintTicketLib

@@ -3,9 +3,13 @@
 // process is bounded in time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "../../../e2e/E2eKit.h"
 
@@ -102,6 +106,107 @@ TEST_F(ThpLoopback, ASilentPrinterOrAnotherIdFailsInfoInBounds) {
     EXPECT_EQ(info.status, 1) << info.out;
     EXPECT_NE(info.err.find("gave no settings"), std::string::npos) << info.err;
   }
+}
+
+// A copy of the sample model whose registry folder is a scratch folder of the test.
+struct ScratchModel {
+  ScratchModel() {
+    folder = fs::temp_directory_path() / ("korvane-thp-model-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string text = ReadFile(kThp.model);
+    const auto at = text.find("Registry=");
+    text.replace(at, text.find('\n', at) - at, "Registry=store");
+    model = (folder / "thp.ini").string();
+    std::ofstream(model) << text;
+  }
+  ~ScratchModel() { fs::remove_all(folder); }
+  fs::path folder;
+  std::string model;
+};
+
+TEST(ThpSettingsLoopback, SettingsReachThePrinterAndTheRegistry) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  ScratchModel m;
+  Emulator emulator({}, {}, Requests::Quiet, kThp);
+  ASSERT_FALSE(emulator.address.empty());
+  const Outcome set = Drvhost({"settings", "--model", m.model, "--printer", emulator.address, "PrintSpeed=200",
+                               "HeadPreassure=2.5", "XOffset=-12.5"},
+                              seconds(40));
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_NE(set.out.find("wrote SettingsById=25,200,0\n"), std::string::npos) << set.out;
+  EXPECT_NE(set.out.find("wrote SettingsDouble=235,2.5,0\n"), std::string::npos) << set.out;
+  EXPECT_NE(set.out.find("wrote SettingsById=95,100,1\n"), std::string::npos) << set.out;
+  EXPECT_TRUE(fs::exists(m.folder / "store" / "registry.json"));
+  const std::string held = emulator.Stop();
+  EXPECT_NE(held.find("setting 25 = 200 "), std::string::npos) << held;
+  EXPECT_NE(held.find("setting 58 = -12.5 "), std::string::npos) << held;
+}
+
+TEST(ThpSettingsLoopback, BadArgumentsAndASilentPrinterWriteNothing) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  ScratchModel m;
+  {
+    Emulator silent({"--silent"}, {}, Requests::Quiet, kThp);
+    ASSERT_FALSE(silent.address.empty());
+    const Outcome set = Drvhost({"settings", "--model", m.model, "--printer", silent.address, "PrintSpeed=200"}, seconds(45));
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("gave no settings"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
+    EXPECT_FALSE(fs::exists(m.folder / "store" / "registry.json"));
+    EXPECT_NE(silent.Stop().find("setting 25 = 100 "), std::string::npos);
+  }
+  Emulator emulator({}, {}, Requests::Quiet, kThp);
+  ASSERT_FALSE(emulator.address.empty());
+  const struct {
+    std::vector<std::string> values;
+    const char* line;
+  } rows[] = {
+      {{"PrintSpeed"}, "is not KEY=VALUE"},
+      {{"=5"}, "has no key"},
+      {{"Delay=1", "Delay=2"}, "\"Delay\" is given twice"},
+      {{"Speed=1"}, "\"Speed\" is not a printer setting"},
+      {{"PrintOption=1"}, "\"PrintOption\" is not a printer setting"},
+      {{"PrintSpeed=5000"}, "\"PrintSpeed\" 5000 is out of range (50 to 1000)"},
+      {{"PrintSpeed=fast"}, "\"PrintSpeed\" must be an integer"},
+      {{"XOffset=-2000"}, "\"XOffset\" -2000 is out of range (-1535 to 1535)"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"settings", "--model", m.model, "--printer", emulator.address};
+    args.insert(args.end(), row.values.begin(), row.values.end());
+    const Outcome set = Drvhost(args, seconds(40));
+    EXPECT_EQ(set.status, 1) << row.line;
+    EXPECT_NE(set.err.find(row.line), std::string::npos) << set.err;
+    EXPECT_EQ(std::count(set.err.begin(), set.err.end(), '\n'), 1) << set.err;
+  }
+  EXPECT_FALSE(fs::exists(m.folder / "store" / "registry.json"));
+  EXPECT_NE(emulator.Stop().find("setting 25 = 100 "), std::string::npos);
+}
+
+TEST(ThpSettingsLoopback, AJobTakesPrintOptionAndRefusesPrinterSettings) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  ScratchModel m;
+  nlohmann::json job = nlohmann::json::parse(ReadFile(kThp.sampleJob));
+  job["model"] = m.model;
+  if (job.contains("pages"))
+    for (auto& page : job["pages"])
+      for (auto& draw : page["draw"])
+        if (draw.contains("file") && draw["file"].is_string() && fs::path(draw["file"].get<std::string>()).is_relative())
+          draw["file"] = (fs::path(kThp.sampleJob).parent_path() / draw["file"].get<std::string>()).string();
+  job["settings"] = {{"PrintOption", 1}};
+  const std::string file = (m.folder / "job.json").string();
+  std::ofstream(file) << job.dump();
+  const Outcome print = Drvhost({"print", file, "--out", (m.folder / "out").string()}, seconds(30));
+  ASSERT_EQ(print.status, 0) << print.err;
+  EXPECT_NE(ReadFile(m.folder / "out" / "unit-01.bin").find(",0,1,1,28,"), std::string::npos);
+
+  job["settings"] = {{"PrintSpeed", 200}};
+  std::ofstream(file) << job.dump();
+  const Outcome refused = Drvhost({"print", file, "--out", (m.folder / "out2").string()}, seconds(30));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("\"PrintSpeed\" is a printer setting"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("drvhost settings"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(m.folder / "out2"));
 }
 
 }  // namespace
