@@ -35,7 +35,6 @@ JobDescription Describe(const JobFile& file) {
   job.documentName = OString::FromUtf8(file.documentName);
   job.copies = static_cast<std::uint32_t>(file.copies);
   job.serialCount = static_cast<std::uint32_t>(file.serialCount);
-  job.prescaler = static_cast<std::uint32_t>(file.prescaler);
   const DrawContext context{file.path.parent_path(), file.family};
   for (std::size_t p = 0; p < file.pages.size(); ++p) {
     ::JobPage page;

@@ -70,7 +70,7 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
     Fail(job, std::string("malformed JSON: ") + e.what());
   }
   if (!root.is_object()) Fail(job, "the job must be a JSON object");
-  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "prescaler", "pages", "settings"}, "");
+  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "pages", "settings"}, "");
 
   job.family = String(job, root, "family", true);
   for (char& c : job.family)
@@ -86,7 +86,6 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   job.documentName = String(job, root, "documentName", false);
   job.copies = Int(job, root, "copies", 1, 0);
   job.serialCount = Int(job, root, "serialCount", 1, 0);
-  job.prescaler = Int(job, root, "prescaler", 0, 0);
 
   if (const json* settings = Member(root, "settings")) {
     if (!settings->is_object()) Fail(job, "\"settings\" must be an object");

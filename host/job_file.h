@@ -22,7 +22,6 @@ struct JobFile {
   std::string documentName;         // UTF-8, as in the file
   int copies = 1;
   int serialCount = 1;
-  int prescaler = 0;  // the device's prescaler (LZR counters write it)
   std::vector<JobPage> pages;
   nlohmann::json settings = nlohmann::json::object();  // print-ticket key: value (job_settings.h)
 };
