@@ -35,3 +35,9 @@ private:
 
 // CRC-16/ARC: polynomial 0x8005 reflected (0xA001), initial value 0, no final XOR.
 std::uint16_t CRC16(const void* data, std::size_t size, std::uint16_t seed = 0);
+
+// The UPC-A digits of a UPC-E number, after its number-system digit: the five manufacturer
+// digits, the five product digits and the UPC-A check digit (GS1 zero suppression). The number
+// is six digits (number system 0 taken), seven (number system 0 or 1, then six) or eight (with
+// its check digit, which is worked out again). Any other text comes back unchanged.
+OString UPCE_Expand(const OString& upce);
