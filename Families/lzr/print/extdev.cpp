@@ -1,5 +1,10 @@
 #include "extdev.h"
 
+#include "field_image.h"
+#include "field_text.h"
+
+#include "korvane/driver_core/GuidUtility.h"
+#include "korvane/driver_core/Utility.h"
 #include "korvane/print_base/DrawingRecords.h"
 
 extdev::extdev(PrinterModel* model) : prtdev(model) {}
@@ -31,6 +36,7 @@ void extdev::ValidateConfig() { GetConfig().Validate(m_pModel); }
 void extdev::StartJob() {
   PageCounter = 1;
   ProjectName = LzrProjectNameFromDocument(m_DocumentName);
+  GraphicsFileNames.clear();
   ValidateConfig();
 }
 
@@ -74,6 +80,31 @@ void extdev::EndPage() {
 }
 
 void extdev::EndJob() { Monitor_EndJob(); }
+
+void extdev::Draw(SBITMAP& bitmap) {
+  auto* field = new field_image(m_pFieldCollection, this, bitmap, ProjectName);
+  if (field->HasBitmap()) AddField(field, 0);
+  else delete field;
+}
+
+void extdev::Draw(const TextData& text) { AddField(new field_text(text, m_pFieldCollection, this), 0); }
+
+OString extdev::NewGraphicsFileName(const OString& projectName) {
+  auto nameOf = [&](std::uint16_t crc) { return projectName + "_" + OString::Formatted("%04X", static_cast<unsigned>(crc)) + ".bmp"; };
+  std::uint16_t crc = 0;
+  OString name;
+  // Draw new GUIDs while the name is taken; should the GUIDs keep repeating, step on to the
+  // next free value, so that no image overwrites another one in the graphics store.
+  for (int attempt = 0; attempt < 256; ++attempt) {
+    const std::string guid = GuidUtility::CreateGuid().Narrow();
+    crc = CRC16(guid.data(), guid.size(), 0);
+    name = nameOf(crc);
+    if (!GraphicsFileNames.count(name)) break;
+  }
+  for (int step = 0; step < 65536 && GraphicsFileNames.count(name); ++step) name = nameOf(++crc);
+  GraphicsFileNames.insert(name);
+  return name;
+}
 
 long extdev::VerifyOptimizations(long value) { return value; }
 
