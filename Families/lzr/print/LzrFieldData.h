@@ -33,6 +33,7 @@ public:
   void AddSubString(OString text) override;
 
   OString CounterName;  // set by WriteCounterElement
+  bool MMyy = true;     // the model's month-year date form (barcodes set it)
 };
 
 // A clock format with its "%" codes replaced by the marker's placeholders (literal text

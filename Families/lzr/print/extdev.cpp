@@ -1,9 +1,15 @@
 #include "extdev.h"
 
+#include "field_barcode.h"
 #include "field_image.h"
+#include "field_shapes.h"
 #include "field_text.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "korvane/driver_core/GuidUtility.h"
+#include "korvane/driver_core/PrinterModel.h"
 #include "korvane/driver_core/Utility.h"
 #include "korvane/print_base/DrawingRecords.h"
 
@@ -80,6 +86,64 @@ void extdev::EndPage() {
 }
 
 void extdev::EndJob() { Monitor_EndJob(); }
+
+long extdev::MapX(long dots) const {
+  const long map = m_pModel ? m_pModel->GetMapResolution() : 0;
+  return map != 0 ? MathUtility::MulDivS(dots, map, m_pModel->GetXResolution()) : dots;
+}
+
+long extdev::MapY(long dots) const {
+  const long map = m_pModel ? m_pModel->GetMapResolution() : 0;
+  return map != 0 ? MathUtility::MulDivS(dots, map, m_pModel->GetYResolution()) : dots;
+}
+
+namespace {
+
+// The 16-bit positions of lines and boxes: values beyond them are held at the limits.
+LONG Clamp16(long v) { return static_cast<LONG>(std::clamp<long>(v, -32768, 32767)); }
+LONG ClampLong(long v) { return static_cast<LONG>(std::clamp<long>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+void extdev::DrawLine(const UTLineData& line) {
+  UTLineData m = line;
+  m.x = Clamp16(MapX(line.x));
+  m.y = Clamp16(MapY(line.y));
+  m.x2 = ClampLong(MapX(line.x2));
+  m.y2 = ClampLong(MapY(line.y2));
+  m.length = ClampLong(line.vertical ? MapY(line.length) : MapX(line.length));
+  m.thickness = ClampLong(line.vertical ? MapX(line.thickness) : MapY(line.thickness));
+  AddField(new field_line(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::DrawBox(const UTBoxData& box) {
+  UTBoxData m = box;
+  m.x = Clamp16(MapX(box.x));
+  m.y = Clamp16(MapY(box.y));
+  m.width = ClampLong(MapX(box.width));
+  m.height = ClampLong(MapY(box.height));
+  m.lineWidth = ClampLong(MapX(box.lineWidth));
+  AddField(new field_box(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::Draw(const BarcodeData2D& barcode) {
+  BarcodeData2D m = barcode;
+  m.barcode.x = ClampLong(MapX(barcode.barcode.x));
+  m.barcode.y = ClampLong(MapY(barcode.barcode.y));
+  m.width = ClampLong(MapX(barcode.width));
+  m.height = ClampLong(MapY(barcode.height));
+  AddField(new field_barcode(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::Draw(const BarcodeData1D& barcode) {
+  BarcodeData1D m = barcode;
+  m.barcode.x = ClampLong(MapX(barcode.barcode.x));
+  m.barcode.y = ClampLong(MapY(barcode.barcode.y));
+  m.barcode.extensionHeight = static_cast<DWORD>(std::clamp<long>(MapY(static_cast<long>(std::min<DWORD>(barcode.barcode.extensionHeight, INT32_MAX))), 0, INT32_MAX));
+  m.width = ClampLong(MapX(barcode.width));
+  m.height = ClampLong(MapY(barcode.height));
+  AddField(new field_barcode(m, m_pFieldCollection, this), 0);
+}
 
 void extdev::Draw(SBITMAP& bitmap) {
   auto* field = new field_image(m_pFieldCollection, this, bitmap, ProjectName);
