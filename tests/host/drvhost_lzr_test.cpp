@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -27,8 +26,11 @@ std::string Read(const fs::path& path) {
   return s.str();
 }
 
-std::string MaskNames(const std::string& text) {
-  return std::regex_replace(text, std::regex("Sample Project_[0-9A-F]{4}\\.bmp"), "Sample Project_XXXX.bmp");
+std::string MaskNames(std::string text) {
+  static const std::string kName = "Sample Project_";
+  for (std::size_t at = text.find(kName); at != std::string::npos; at = text.find(kName, at + 1))
+    if (text.compare(at + kName.size() + 4, 4, ".bmp") == 0) text.replace(at + kName.size(), 4, "XXXX");
+  return text;
 }
 
 TEST(DrvhostLzr, PrintsTheSampleProjectWithEveryObjectKind) {
