@@ -8,14 +8,17 @@ namespace drvhost {
 namespace {
 
 const std::map<std::string, WORD>& Symbologies2D() {
-  static const std::map<std::string, WORD> names = {{"datamatrix", BARCODE_DATAMATRIX}, {"qrcode", BARCODE_QRCODE}};
+  static const std::map<std::string, WORD> names = {
+      {"datamatrix", BARCODE_DATAMATRIX}, {"qrcode", BARCODE_QRCODE}, {"pdf417", 15},   {"codablockf", 27},
+      {"aztec", 29},                      {"composite", 32},          {"hanxin", 46}};
   return names;
 }
 
 DrawCall ParseBarcode2D(const nlohmann::json& call, const DrawContext&) {
   CallReader r(call, "barcode2d",
                {"x", "y", "width", "height", "rotation", "symbology", "moduleSize", "ecc", "option", "rows", "columns",
-                "humanReadable", "text", "data", "words", "sizeWord", "dataFlag"});
+                "humanReadable", "text", "data", "words", "sizeWord", "dataFlag", "dataMatrixEcc", "compositeType",
+                "primaryLength", "secondaryLength"});
   BarcodeData2D b;
   ReadBarcodePlacement(r, b);
   b.barcode.symbology = r.Symbology(Symbologies2D());
@@ -32,6 +35,11 @@ DrawCall ParseBarcode2D(const nlohmann::json& call, const DrawContext&) {
   r.Words("words", b.barcode.parameters, 7);
   b.barcode.sizeWord = static_cast<WORD>(r.Int("sizeWord", 0, 0, 65535));
   b.barcode.dataFlag = r.Bool("dataFlag", false) ? 1 : 0;
+  b.dataMatrixEcc = static_cast<WORD>(r.Int("dataMatrixEcc", 0, 0, 65535));
+  // Composite symbols: the type and the lengths of the linear (primary) and 2D (secondary) parts.
+  b.compositeType = static_cast<WORD>(r.Int("compositeType", 0, 0, 65535));
+  b.compositePrimaryLen = static_cast<WORD>(r.Int("primaryLength", 0, 0, 65535));
+  b.compositeSecondaryLen = static_cast<WORD>(r.Int("secondaryLength", 0, 0, 65535));
   ReadHumanReadable(r, b);
   ReadBarcodeData(r, b);
   return [b](prtdev& device) { device.Draw(b); };

@@ -9,7 +9,8 @@ namespace {
 
 DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
   CallReader r(call, "text", {"x", "y", "width", "height", "rotation", "font", "charWidth", "italic", "reverse", "text", "data",
-                                   "fontSize", "bold", "underline", "strikeout", "fontFile"});
+                                   "fontSize", "bold", "underline", "strikeout", "fontFile",
+                                   "widthFactor", "fontHeight", "fontWidth", "fixedPitch"});
   TextData t;
   t.x = static_cast<LONG>(r.RequiredInt("x", kMinPosition, kMaxPosition));
   t.y = static_cast<LONG>(r.RequiredInt("y", kMinPosition, kMaxPosition));
@@ -19,6 +20,10 @@ DrawCall ParseText(const nlohmann::json& call, const DrawContext&) {
   items.Split(t.fontSelect, OString(","));
   const long fontHeight = items.GetSize() >= 2 ? items[1].ToLong(0) : 0;
   t.fontHeight = fontHeight > 0 && fontHeight <= kMaxSize ? static_cast<LONG>(fontHeight) : 0;
+  t.fontHeight = static_cast<LONG>(r.Int("fontHeight", t.fontHeight, 0, kMaxSize));
+  t.fontWidth = static_cast<LONG>(r.Int("fontWidth", 0, 0, kMaxSize));
+  t.widthFactor = static_cast<DWORD>(r.Points("widthFactor", 1.0, 0.0, 100.0) * 65536.0 + 0.5);
+  t.fixedPitch = r.Bool("fixedPitch", false) ? 1 : 0;
   t.fieldData = r.Data();
   // A text with a counter part is a serial text: its flag and step come from that part.
   for (const FieldPartDescription& part : t.fieldData.parts) {

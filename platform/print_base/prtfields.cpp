@@ -109,7 +109,9 @@ prtfield_line::prtfield_line(const UTLineData& d, FieldCollection* collection)
       m_Length(d.length),
       m_Thickness(d.thickness),
       m_Vertical(d.vertical),
-      m_Diagonal(d.diagonal) {}
+      m_Diagonal(d.diagonal),
+      m_X2(d.x2),
+      m_Y2(d.y2) {}
 
 prtfield_line::~prtfield_line() = default;
 

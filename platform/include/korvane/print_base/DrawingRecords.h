@@ -157,7 +157,9 @@ struct UTLineData {
   LONG length = 0;
   LONG thickness = 0;
   WORD vertical = 0;
-  WORD diagonal = 0;
+  WORD diagonal = 0;  // not 0: the line runs from (x, y) to (x2, y2)
+  LONG x2 = 0;
+  LONG y2 = 0;
 };
 
 struct UTBoxData {

@@ -13,6 +13,9 @@ public:
 
   std::int16_t GetX() const { return m_X; }
   std::int16_t GetY() const { return m_Y; }
+  bool IsRectangle() const { return m_Shape == 0; }
+  bool IsCircle() const { return m_Shape == 1; }
+  bool IsEllipse() const { return m_Shape == 2; }
 
   std::int16_t m_X;      // the record's position, kept in 16 bits as the framework keeps it
   std::int16_t m_Y;
