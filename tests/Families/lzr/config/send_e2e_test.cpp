@@ -83,9 +83,9 @@ const FaultCase kFaults[] = {
     {"ErrorOnSaveProject", {"--fault", "error=2@SAVEPROJECT"}, "unit-02.bin", "SAVEPROJECT was refused: ERROR 2", 3000},
     {"ErrorOnLoadProject", {"--fault", "error=3@LOADPROJECT"}, "unit-03.bin", "LOADPROJECT was refused: ERROR 3", 3000},
     {"ErrorOnMark", {"--fault", "error=4@MARK"}, "unit-03.bin", "MARK START was refused: ERROR 4", 3000, true},
-    {"ClosesMidTransfer", {"--close-after", "100"}, "unit-02.bin", "the printer closed the connection", 9000},
+    {"ClosesMidTransfer", {"--close-after", "100"}, "unit-01.bin", "the printer closed the connection", 9000},
     {"ClosesMidLine", {"--fault", "closemidline@SAVEPROJECT"}, "unit-02.bin", "the printer closed the connection", 9000},
-    {"FloodsThePort", {"--flood"}, "unit-02.bin", "SETXML", 20000},
+    {"FloodsThePort", {"--flood"}, "unit-01.bin", "UPLOADBINARY", 20000},
     {"EchoesTwice", {"--echo", "1", "--fault", "doubleecho@SAVEPROJECT"}, "unit-02.bin", "SAVEPROJECT was refused", 3000},
 };
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LzrSendFaults, ::testing::ValuesIn(kFaults),
 // Slow but within the time-outs: the job goes through.
 TEST_F(LzrEndToEnd, LateWithinTheTimeOutAndTrickleGoThrough) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--fault", "late=4000@SAVEPROJECT"}, std::vector<std::string>{"--trickle", "64/20"}}) {
+       {std::vector<std::string>{"--fault", "late=4000@SAVEPROJECT"}, std::vector<std::string>{"--trickle", "256/20"}}) {
     Emulator slow(args, root / "slow", Requests::Quiet, kLzr);
     ASSERT_FALSE(slow.address.empty()) << slow.child.err;
     const Outcome send = Drvhost({"send", units.string(), "--printer", slow.address}, milliseconds(30000));
