@@ -520,13 +520,12 @@ void ORegistrySynchronizer::Lock() {
   failed_ = false;
   error_.clear();
   if (folder_.empty()) return;
-  const std::string path = (std::filesystem::path(folder_) / LockFileName).string();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // No store folder yet: there is no store another process could be writing.
   if (fd_ < 0 && errno == ENOENT) return;
   if (fd_ < 0) {
     failed_ = true;
-    error_ = "registry lock " + path + " cannot be opened";
+    error_ = "registry store folder " + folder_ + " cannot be opened";
     return;
   }
   const ULONGLONG start = GetTickCount64();

@@ -100,13 +100,12 @@ private:
 };
 
 // What OAutoLock holds: one per printer store in a process, recursive. The outermost Lock also
-// takes an exclusive flock on the store folder's "registry.lock", so other processes are kept out
-// too; it waits at most LockWaitMs on the process clock, after which Lock still holds the
+// takes an exclusive flock on the store folder itself (no file is made for it), so other
+// processes are kept out too; it waits at most LockWaitMs on the process clock, after which Lock still holds the
 // process's lock but LockFailed answers true (with a one-line reason) and writers give up.
 class ORegistrySynchronizer {
 public:
   static constexpr DWORD LockWaitMs = 10000;
-  static constexpr const char* LockFileName = "registry.lock";
 
   explicit ORegistrySynchronizer(std::string folder = std::string()) : folder_(std::move(folder)) {}
   ~ORegistrySynchronizer();
