@@ -216,8 +216,30 @@ TEST_F(Pages, EditAndDeleteActOnlyOnAListedSet) {
   EXPECT_EQ(editors, 0);
 }
 
+TEST_F(Pages, TheContextMenuDeletesTheSelectedSet) {
+  FakeMenu context;
+  context.subMenus.push_back(FakeMenu{OString(), {40015, 40016, 40017}, {{40016, false}, {40017, false}}, {}});
+  ULocale::SetMenu(OString("*MARKSET_CONTEXT"), context);
+  Open();
+  auto page = OpenOptions();
+  auto previous = korvane::ui::SetPopupChooser([](const FakeMenu& menu, HWND) {
+    EXPECT_TRUE(menu.enabled.at(ppParameterSetManage::kMenuDelete));
+    return ppParameterSetManage::kMenuDelete;
+  });
+  ModalScope scope([&](DialogDriver& d) {
+    if (d.Window().key != OString("MARK_SET")) return;
+    SelectRow(d, "Coarse");
+    d.Notify(kList, NM_RCLICK);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"Fine\tslow"}));
+  });
+  page->Click(ppOptionsParameterSet::kManage);
+  korvane::ui::SetPopupChooser(previous);
+  EXPECT_EQ(StoredSets(store_), (std::vector<std::string>{"Fine"}));
+}
+
 TEST_F(Pages, TheOptionsPageCommitsWhereToPutTheProject) {
   Open();
+  Config().DownloadOption = 7;  // validated back to store, load and mark when the page opens
   DialogDriver page(OString("PAGE_OPTIONS"), &ppOptions::DialogProc, ui_);
   EXPECT_EQ(page.Control(ppOptions::kStoreLoadAndMark).check, 1);
   page.Click(ppOptions::kStoreOnly);
