@@ -50,6 +50,13 @@ TEST_F(LzrUiTest, ControlsRoundTripTheirFields) {
   ASSERT_TRUE(factory.ApplyPrintTicketValue("TextParameterSets", OString::Formatted("%d", static_cast<int>(fine))));
   EXPECT_EQ(Config().TextParameterSets, fine);
   EXPECT_EQ(Config().Barcode1DParameterSets, EmptyNameParameterSetId());
+  // "Coarse" has an id above 2^31: a negative option value, the same 32 bits in the record.
+  const std::uint32_t coarse = ParameterSetId("Coarse");
+  ASSERT_GT(coarse, 0x80000000u);
+  ASSERT_TRUE(factory.ApplyPrintTicketValue("Barcode2DParameterSets", OString::Formatted("%d", static_cast<int>(coarse))));
+  EXPECT_EQ(Config().Barcode2DParameterSets, coarse);
+  Controls().m_barcode2DParameterSets->Initialize();
+  EXPECT_EQ(static_cast<std::uint32_t>(Controls().m_barcode2DParameterSets->GetSelectedOption()), coarse);
 
   // A stored id that names no set shows, and commits, the model-default entry.
   Config().DrawingParameterSets = ParameterSetId("Gone");
