@@ -18,7 +18,9 @@
 #include "korvane/config_base/Window.h"
 #include "korvane/config_base/prtpage.h"
 #include "korvane/config_base/prtui.h"
+#include "names.h"
 #include "printer_model.h"
+#include "traffic.h"
 
 namespace drvhost {
 namespace {
@@ -29,16 +31,41 @@ struct Captured {
   std::vector<ppInformation::Tab> tabs;
 };
 
-void PrintTabs(const std::vector<ppInformation::Tab>& tabs) {
+const char* TextOf(const Family& family, int id) {
+  for (const auto& [textId, text] : family.informationTexts)
+    if (textId == id) return text;
+  return "";
+}
+
+// The tabs as the dialog filled them, except that a line standing for a reply that was lost says
+// so (never an empty list or a zero in its place); lost replies without such a line follow.
+void PrintTabs(const Family& family, const std::vector<ppInformation::Tab>& tabs, const std::vector<LostReply>& lost) {
+  std::vector<bool> shown(lost.size(), false);
   for (const ppInformation::Tab& tab : tabs) {
-    std::printf("[%s] %s\n", tab.title.ToUtf8().c_str(), tab.header.ToUtf8().c_str());
+    const std::string title = tab.title.ToUtf8();
+    std::printf("[%s] %s\n", Printable(title).c_str(), Printable(tab.header.ToUtf8()).c_str());
     for (const ppInformation::Line& line : tab.lines) {
-      if (line.value.IsEmpty())
-        std::printf("  %s\n", line.label.ToUtf8().c_str());
-      else
-        std::printf("  %s: %s\n", line.label.ToUtf8().c_str(), line.value.ToUtf8().c_str());
+      const std::string label = line.label.ToUtf8();
+      std::string replaced;
+      for (std::size_t i = 0; i < lost.size(); ++i) {
+        if (title != TextOf(family, lost[i].tabTextId) || label != TextOf(family, lost[i].lineTextId)) continue;
+        replaced += (replaced.empty() ? "" : "; ") + lost[i].what + ": " + lost[i].why;
+        shown[i] = true;
+      }
+      if (!replaced.empty()) {
+        if (line.value.IsEmpty() && label.size() > 1 && label.front() == '(')
+          std::printf("  (not read: %s)\n", Printable(replaced).c_str());
+        else
+          std::printf("  %s: (not read: %s)\n", Printable(label).c_str(), Printable(replaced).c_str());
+      } else if (line.value.IsEmpty()) {
+        std::printf("  %s\n", Printable(label).c_str());
+      } else {
+        std::printf("  %s: %s\n", Printable(label).c_str(), Printable(line.value.ToUtf8()).c_str());
+      }
     }
   }
+  for (std::size_t i = 0; i < lost.size(); ++i)
+    if (!shown[i]) std::printf("not read: %s: %s\n", Printable(lost[i].what).c_str(), Printable(lost[i].why).c_str());
 }
 
 struct InfoOptions {
@@ -54,7 +81,7 @@ int RunInfo(const InfoOptions& options, const GlobalOptions& global) {
   auto module = ConfigModule::Load(family, global.moduleDir);
   auto* open = module->Export<prtui*(HANDLE)>("DAL_Printer_Open");
   auto* destroy = module->Export<void(prtui**)>("DestroyPrinterUiData");
-  auto port = ConnectPrinter(printer);
+  auto port = OpenLink(family, printer, global.verbose);
 
   // The port monitor and the query route of the printer, then the printer itself.
   const PrinterInfo& info = setup.info;
@@ -92,8 +119,16 @@ int RunInfo(const InfoOptions& options, const GlobalOptions& global) {
   if (!captured.opened) throw HostError("the printer-information dialog did not open");
   if (!captured.refreshed)
     throw HostError("printer " + printer.text + " gave no information: " + monitor.LastFailure().ToUtf8());
+  port->Flush();
+  std::vector<LostReply> lost;
+  const std::vector<Exchange> exchanges = port->History();
+  if (family.checkInformation) family.checkInformation(exchanges, lost);
+  // Nothing could be read: a failure, not a dialog of empty lists.
+  if (!lost.empty() && lost.size() >= exchanges.size())
+    throw HostError("printer " + printer.text + " gave no information: " + Printable(lost.front().what) + ": " +
+                    Printable(lost.front().why));
   std::printf("printer %s:\n", printer.text.c_str());
-  PrintTabs(captured.tabs);
+  PrintTabs(family, captured.tabs, lost);
   return 0;
 }
 
@@ -104,7 +139,10 @@ std::function<int()> SetupInfo(CLI::App& command, const GlobalOptions& global) {
   return [options, &global] { return RunInfo(*options, global); };
 }
 
-const RegisterCommand registration("info", "the printer-information dialog's tabs, read from a printer", &SetupInfo);
+const RegisterCommand registration("info",
+                                   "the printer-information dialog's tabs, read from a printer (gives up after 30 s "
+                                   "of silence)",
+                                   &SetupInfo);
 
 }  // namespace
 }  // namespace drvhost

@@ -14,6 +14,7 @@
 #include "job_file.h"
 #include "job_output.h"
 #include "job_settings.h"
+#include "names.h"
 #include "print_module.h"
 #include "printer_model.h"
 #include "printer_store.h"
@@ -21,6 +22,7 @@
 
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/driver_core/PrinterModel.h"
+#include "korvane/driver_core/Stock.h"
 #include "korvane/print_base/DriverLayer_Win32.h"
 #include "korvane/print_base/JobRunner.h"
 #include "korvane/print_base/prtdev.h"
@@ -35,6 +37,9 @@ JobDescription Describe(const JobFile& file) {
   job.documentName = OString::FromUtf8(file.documentName);
   job.copies = static_cast<std::uint32_t>(file.copies);
   job.serialCount = static_cast<std::uint32_t>(file.serialCount);
+  job.prescaler = static_cast<std::uint32_t>(file.prescaler);
+  job.serialized = file.serialized;
+  job.batchFlags[0] = file.suppressBatchCount ? 1 : 0;
   const DrawContext context{file.path.parent_path(), file.family};
   for (std::size_t p = 0; p < file.pages.size(); ++p) {
     ::JobPage page;
@@ -70,8 +75,8 @@ const Family& JobFamily(const JobFile& file, const std::string& moduleDir) {
 }
 
 // Renders the job and hands back its units. Model and device are destroyed on every path.
-std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const JobDescription& job, bool verbose,
-                         const prtconfig* settings = nullptr) {
+std::vector<Unit> Render(PrintModule& module, const Family& family, const PrinterInfo& info,
+                         const JobDescription& job, bool verbose, const prtconfig* settings = nullptr) {
   // The framework's driver layer, whose event log the module may write to; it outlives the device.
   DriverLayer_Win32 driverLayer;
   if (verbose) {
@@ -85,6 +90,12 @@ std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const Job
     ~ModelGuard() { if (model) m.DestroyPrinterModel(&model); }
   } model{module, module.CreatePrinterModel(info)};
   if (!model.model) throw HostError("the print module made no printer model for family " + info.Family.ToUtf8());
+  if (family.needsCurrentStock) {
+    const std::unique_ptr<Stock> stock(model.model->CreatePrinterSpecificStock(model.model->GetCurrentStockName()));
+    if (!stock)
+      throw HostError("model file: the " + std::string(family.code) + " model cannot build its current stock \"" +
+                      model.model->GetCurrentStockName().ToUtf8() + "\"");
+  }
 
   struct DeviceGuard {
     PrintModule& m;
@@ -99,6 +110,35 @@ std::vector<Unit> Render(PrintModule& module, const PrinterInfo& info, const Job
   VectorUnitSink sink;
   JobRunner::Run(*device.device, job, &sink);
   return std::move(sink.units);
+}
+
+// Counters the family's printer cannot carry as the job asks: one warning line each on standard
+// error; the job renders as the module renders it.
+void WarnCounters(const JobFile& file, const Family& family) {
+  if (!family.counterWarning) return;
+  for (std::size_t p = 0; p < file.pages.size(); ++p) {
+    for (std::size_t d = 0; d < file.pages[p].draws.size(); ++d) {
+      const nlohmann::json& call = file.pages[p].draws[d];
+      if (!call.is_object() || !call.contains("data")) continue;
+      const nlohmann::json* parts = &call["data"];
+      if (parts->is_object() && parts->contains("parts")) parts = &(*parts)["parts"];
+      if (!parts->is_array()) continue;
+      for (std::size_t i = 0; i < parts->size(); ++i) {
+        const nlohmann::json& part = (*parts)[i];
+        if (!part.is_object() || !part.contains("counter") || !part["counter"].is_object()) continue;
+        const nlohmann::json& counter = part["counter"];
+        JobCounter c;
+        c.where = file.path.string() + ": page " + std::to_string(p + 1) + ", drawing call " + std::to_string(d + 1) +
+                  ", part " + std::to_string(i + 1);
+        c.alphabet = counter.contains("alphabet") && counter["alphabet"].is_string()
+                         ? counter["alphabet"].get<std::string>()
+                         : "decimal";
+        c.hasEndValue = counter.contains("endValue");
+        const std::string warning = family.counterWarning(c);
+        if (!warning.empty()) std::fprintf(stderr, "drvhost: warning: %s\n", Printable(warning).c_str());
+      }
+    }
+  }
 }
 
 struct PrintOptions {
@@ -119,11 +159,14 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
   PrinterInfo info = LoadModel(file);
   UsePrinterStore(info, options.registry);
   const Family& family = JobFamily(file, global.moduleDir);
+  CheckModel(family, file.modelFile);
+  WarnCounters(file, family);
+  if (family.checkJob) family.checkJob(file, info);
   PrintModule module(PrintModule::Locate(family.printModule, global.moduleDir));
   std::unique_ptr<AppliedSettings> settings;
   if (!file.settings.empty())
     settings = AppliedSettings::Apply(file.settings, family, info, global.moduleDir, file.path.string() + ": ");
-  const std::vector<Unit> units = Render(module, info, job, global.verbose, settings ? settings->Record() : nullptr);
+  const std::vector<Unit> units = Render(module, family, info, job, global.verbose, settings ? settings->Record() : nullptr);
 
   if (printer) {
     // Rendered whole before anything is sent: a job that fails to render sends nothing.
@@ -133,15 +176,15 @@ int RunPrint(const PrintOptions& options, const GlobalOptions& global) {
       std::snprintf(name, sizeof name, "unit %02zu", i + 1);
       named.push_back({name, units[i]});
     }
-    SendUnits(family, info, *printer, named, global.moduleDir);
+    SendUnits(family, info, *printer, named, global.moduleDir, global.verbose);
     return 0;
   }
   const Manifest manifest{family.code, std::filesystem::absolute(file.modelFile).lexically_normal(),
                           file.documentName};
   WriteUnits(options.out, units, ManifestText(manifest));
   for (std::size_t i = 0; i < units.size(); ++i)
-    std::printf("unit %02zu  %6zu bytes  %s\n", i + 1, units[i].size(), DescribeUnit(family, units[i]).c_str());
-  std::printf("%zu unit%s written to %s\n", units.size(), units.size() == 1 ? "" : "s", options.out.c_str());
+    std::printf("unit %02zu  %6zu bytes  %s\n", i + 1, units[i].size(), Printable(DescribeUnit(family, units[i])).c_str());
+  std::printf("%zu unit%s written to %s\n", units.size(), units.size() == 1 ? "" : "s", Printable(options.out).c_str());
   return 0;
 }
 

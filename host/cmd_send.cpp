@@ -51,7 +51,7 @@ int RunSend(const SendOptions& options, const GlobalOptions& global) {
   std::vector<NamedUnit> units;
   for (const auto& file : UnitFiles(dir)) units.push_back({file.filename().string(), ReadUnit(file)});
   const PrinterSetup setup = ResolvePrinter("send", options.model, dir);
-  SendUnits(*setup.family, setup.info, printer, units, global.moduleDir);
+  SendUnits(*setup.family, setup.info, printer, units, global.moduleDir, global.verbose);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "config_module.h"
 #include "korvane/win32.h"
+#include "names.h"
 #include "printer_model.h"
 
 namespace drvhost {
@@ -17,7 +18,11 @@ bool ParseTime(const std::string& text, SYSTEMTIME& t) {
   unsigned y, mo, d, h, mi, s;
   char tail;
   if (std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
-  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
+  // The days of that month: "2030-02-31" is no date.
+  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
   t = SYSTEMTIME{WORD(y), WORD(mo), 0, WORD(d), WORD(h), WORD(mi), WORD(s), 0};
   return true;
 }
@@ -34,19 +39,17 @@ int RunSetClock(const SetClockOptions& options, const GlobalOptions& global) {
   SYSTEMTIME time{};
   if (options.timeGiven->count() > 0) {
     if (!ParseTime(options.time, time))
-      throw HostError("bad --time '" + options.time + "' (expected YYYY-MM-DD HH:MM:SS)");
+      throw HostError("bad --time '" + Printable(options.time) + "' (expected a date and time that exist, YYYY-MM-DD HH:MM:SS)");
   } else {
     GetLocalTime(&time);
   }
   const PrinterSetup setup = ResolvePrinter("setclock", options.model);
   auto module = ConfigModule::Load(*setup.family, global.moduleDir);
-  auto port = ConnectPrinter(printer);
+  auto port = OpenLink(*setup.family, printer, global.verbose);
   auto protocol = module->MakeProtocol(*port, setup.info);
   const std::uint32_t done = protocol->SendDriverCommand("setclock", &time, sizeof time, nullptr);
-  if (done != 1) {
-    throw HostError("printer " + printer.text + " did not confirm the clock" +
-                    (port->IsOpen() ? "" : " (the connection was closed)"));
-  }
+  port->Flush();
+  if (done != 1) throw HostError("printer " + printer.text + " did not confirm the clock: " + port->Explain());
   std::printf("printer clock set to %04u-%02u-%02u %02u:%02u:%02u\n", time.wYear, time.wMonth, time.wDay, time.wHour,
               time.wMinute, time.wSecond);
   return 0;

@@ -62,4 +62,8 @@ std::unique_ptr<korvane::TcpPort> ConnectPrinter(const PrinterAddress& address, 
   return port;
 }
 
+std::unique_ptr<TrafficPort> OpenLink(const Family& family, const PrinterAddress& address, bool verbose) {
+  return std::make_unique<TrafficPort>(ConnectPrinter(address), family, address.text, verbose);
+}
+
 }  // namespace drvhost

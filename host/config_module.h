@@ -6,6 +6,7 @@
 #include <string>
 
 #include "families.h"
+#include "traffic.h"
 #include "korvane/config_base/CommunicationLayer.h"
 #include "korvane/config_base/Port.h"
 #include "korvane/driver_core/ModuleLibrary.h"
@@ -52,5 +53,9 @@ PrinterAddress ParsePrinterAddress(const std::string& text);
 
 // Connects to the printer within timeoutMs. HostError with a one-line reason.
 std::unique_ptr<korvane::TcpPort> ConnectPrinter(const PrinterAddress& address, std::uint32_t timeoutMs = 5000);
+
+// Connects to the printer through a TrafficPort of the family (traffic.h), which every command
+// talks through so that its failures can say what happened.
+std::unique_ptr<TrafficPort> OpenLink(const Family& family, const PrinterAddress& address, bool verbose);
 
 }  // namespace drvhost

@@ -23,7 +23,8 @@ const std::map<std::string, WORD>& Symbologies() {
 DrawCall ParseBarcode1D(const nlohmann::json& call, const DrawContext&) {
   CallReader r(call, "barcode1d",
                {"x", "y", "width", "height", "rotation", "symbology", "narrowBar", "wideBar", "narrowSpace", "wideSpace",
-                "checkDigit", "humanReadable", "code128Mode", "uccEan", "text", "data"});
+                "checkDigit", "humanReadable", "code128Mode", "uccEan", "text", "data", "sizeWord", "endFlag", "dataFlag",
+                "supplementDigits", "extensionHeight", "checkDigitCount"});
   BarcodeData1D b;
   ReadBarcodePlacement(r, b);
   b.barcode.symbology = r.Symbology(Symbologies());
@@ -35,6 +36,12 @@ DrawCall ParseBarcode1D(const nlohmann::json& call, const DrawContext&) {
   ReadHumanReadable(r, b);
   b.code128Mode = static_cast<WORD>(r.Int("code128Mode", 0, 0, 65535));
   b.code128UccEan = r.Bool("uccEan", false);
+  b.barcode.sizeWord = static_cast<WORD>(r.Int("sizeWord", 0, 0, 65535));
+  b.barcode.endFlag = r.Bool("endFlag", false) ? 1 : 0;
+  b.barcode.dataFlag = r.Bool("dataFlag", false) ? 1 : 0;
+  b.barcode.supplementDigits = static_cast<WORD>(r.Int("supplementDigits", 0, 0, 65535));
+  b.barcode.extensionHeight = static_cast<DWORD>(r.Int("extensionHeight", 0, 0, kMaxSize));
+  b.barcode.checkDigitCount = static_cast<DWORD>(r.Int("checkDigitCount", 0, 0, 65535));
   ReadBarcodeData(r, b);
   return [b](prtdev& device) { device.Draw(b); };
 }

@@ -48,6 +48,30 @@ bool CallReader::Bool(const char* key, bool fallback) const {
   return it->get<bool>();
 }
 
+double CallReader::Points(const char* key, double fallback, double min, double max) const {
+  auto it = call_.find(key);
+  if (it == call_.end()) return fallback;
+  if (!it->is_number()) Fail(std::string("\"") + key + "\" must be a number");
+  const double v = it->get<double>();
+  if (!(v >= min && v <= max))
+    Fail(std::string("\"") + key + "\" is out of range: " + it->dump() + " (" + std::to_string(static_cast<int>(min)) +
+         " to " + std::to_string(static_cast<int>(max)) + ")");
+  return v;
+}
+
+void CallReader::Words(const char* key, WORD* words, int count) const {
+  auto it = call_.find(key);
+  if (it == call_.end()) return;
+  if (!it->is_array() || it->size() > static_cast<std::size_t>(count))
+    Fail(std::string("\"") + key + "\" must be an array of at most " + std::to_string(count) + " integers");
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& w = (*it)[i];
+    if (!w.is_number_integer() || w.get<long long>() < 0 || w.get<long long>() > 65535)
+      Fail(std::string("\"") + key + "\" word " + std::to_string(i + 1) + " must be an integer from 0 to 65535");
+    words[i] = static_cast<WORD>(w.get<long long>());
+  }
+}
+
 std::string CallReader::String(const char* key, const std::string& fallback) const {
   auto it = call_.find(key);
   if (it == call_.end()) return fallback;

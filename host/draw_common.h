@@ -23,6 +23,11 @@ public:
   // The same, for a key that must be there.
   std::int64_t RequiredInt(const char* key, std::int64_t min, std::int64_t max) const;
   bool Bool(const char* key, bool fallback) const;
+  // A number (integer or decimal) within [min, max]; `fallback` when the key is absent.
+  double Points(const char* key, double fallback, double min, double max) const;
+  // An array of at most `count` integers 0 to 65535 into words[0], words[1], ...; words not given
+  // keep their value.
+  void Words(const char* key, WORD* words, int count) const;
   std::string String(const char* key, const std::string& fallback) const;
   std::string RequiredString(const char* key) const;
   // The field data under "data" (required).

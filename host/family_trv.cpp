@@ -2,11 +2,14 @@
 // file units), its printer-information dialog and the faults its status codes carry.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <tinyxml2.h>
 
 #include "families.h"
+#include "traffic.h"
 #include "korvane/config_base/StatusResponse.h"
 #include "korvane/driver_core/ByteOrder.h"
 
@@ -47,6 +50,292 @@ std::string DescribeTrvUnit(const Unit& u) {
   return "data";
 }
 
+
+// ---- the link: messages, failures ----
+
+struct Message {
+  std::uint32_t id;
+  const char* name;
+};
+constexpr Message kMessages[] = {
+    {intercomm5::kLabelNames, "labels of a store"},
+    {intercomm5::kSelectedJob, "selected job"},
+    {intercomm5::kPrintCounters, "print counters"},
+    {intercomm5::kDefaultLabelStore, "default label store"},
+    {intercomm5::kPrinterIdentity, "printer identity"},
+    {intercomm5::kFaultList, "fault list"},
+    {intercomm5::kPrinterState, "printer state"},
+    {intercomm5::kNameList5041, "name list 5041"},
+    {intercomm5::kInkLevel, "ink level"},
+    {intercomm5::kSolventLevel, "solvent level"},
+    {intercomm5::kInkState, "ink state"},
+    {intercomm5::kHoursRemaining, "hours remaining"},
+    {intercomm5::kNameList11601, "name list 11601"},
+    {intercomm5::kSetClock, "set clock"},
+    {intercomm5::kSelectLabel, "select label"},
+    {intercomm5::kFileTransfer, "file transfer"},
+    {intercomm5::kPreSelect, "pre-select"},
+};
+
+// "4/4010 printer state" (a reply's identifier is named by its request's command).
+std::string MessageName(std::uint8_t type, std::uint16_t command) {
+  std::string out = std::to_string(type) + "/" + std::to_string(command);
+  for (const Message& m : kMessages)
+    if (intercomm5::CommandOf(m.id) == command && (type == intercomm5::TypeOf(m.id) ||
+                                                   type == intercomm5::TypeOf(m.id) + 1 ||
+                                                   type == intercomm5::kGeneralResponse))
+      return out + " " + m.name;
+  return out;
+}
+
+std::string DescribeTrvPacket(const std::vector<std::uint8_t>& p, bool request) {
+  if (p.size() < intercomm5::kHeaderSize) return std::to_string(p.size()) + " bytes (no whole header)";
+  std::string out = MessageName(p[0], korvane::ReadBE16(p.data() + 2));
+  if (!request && p[0] == intercomm5::kGeneralResponse) out = "general response to " + out;
+  out += ", packet " + std::to_string(p[1]) + ", " + std::to_string(p.size()) + " bytes";
+  return out;
+}
+
+// The time-outs of the TRV protocol object: the reply header within 5000 ms, its payload within
+// 5000 ms of the header.
+constexpr unsigned kHeaderTimeoutMs = 5000;
+constexpr unsigned kPayloadTimeoutMs = 5000;
+constexpr std::size_t kReplyCap = 40960;
+
+// The reply codes of a general response.
+const char* GeneralResponseText(std::uint8_t code) {
+  static const char* const kTexts[] = {
+      "WRITE_SUCCESS",        "PROPERTYNOT_SUPPORTED", "READ_ONLY",    "WRITE_ERROR",
+      "WRITE_NOT_ALLOWED",    "FUNCTION_SUCCESS",      "FUNCTION_NOT_SUPPORTED", "FUNCTION_ERROR",
+      "ILLEGAL_MESSAGE_TYPE", "READ_ERROR",            "READ_SUCCESS", "SERVER_TIMEOUT",
+      "FEATURE_KEY_REQUIRED", "UNKNOWN_ERROR"};
+  return code < std::size(kTexts) ? kTexts[code] : "Reply Type Not Recognized";
+}
+
+std::string ExplainTrvFailure(const Exchange& x) {
+  const std::string closed = "the printer closed the connection";
+  if (x.request.size() < intercomm5::kHeaderSize) return ExplainPlainly(x);
+  const std::uint8_t type = x.request[0], number = x.request[1];
+  const std::uint16_t command = korvane::ReadBE16(x.request.data() + 2);
+  if (x.reply.empty()) return x.closed ? closed : "no reply within " + std::to_string(kHeaderTimeoutMs) + " ms";
+  if (x.reply.size() < intercomm5::kHeaderSize)
+    return x.closed ? closed + " within the reply" : "reply malformed (" + std::to_string(x.reply.size()) + " bytes)";
+  const std::uint8_t rtype = x.reply[0], rnumber = x.reply[1];
+  const std::uint16_t rcommand = korvane::ReadBE16(x.reply.data() + 2);
+  if (rtype != intercomm5::kGeneralResponse && rtype != static_cast<std::uint8_t>(type + 1)) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%02X %02X %02X %02X", x.reply[0], x.reply[1], x.reply[2], x.reply[3]);
+    return "reply malformed (header " + std::string(head) + ", not a reply to " + MessageName(type, command) + ")";
+  }
+  if (rcommand != command)
+    return "reply malformed (a reply to " + MessageName(rtype, rcommand) + ", not to " + MessageName(type, command) + ")";
+  if (rnumber != number)
+    return "wrong packet number (sent " + std::to_string(number) + ", the reply carried " + std::to_string(rnumber) + ")";
+  const std::uint8_t* payload = x.reply.data() + intercomm5::kHeaderSize;
+  const std::size_t length = x.reply.size() - intercomm5::kHeaderSize;
+  if (rtype == intercomm5::kGeneralResponse) {
+    if (length == 0) return "refused with a general response without a code";
+    return "refused with general response " + std::to_string(payload[0]) + " (" +
+           GeneralResponseText(payload[0]) + ")";
+  }
+  if (length == 0)
+    return x.closed ? closed + " within the reply"
+                    : "reply not complete within " + std::to_string(kPayloadTimeoutMs) + " ms (header only)";
+  if (length > kReplyCap) return "reply longer than " + std::to_string(kReplyCap) + " bytes";
+  if (payload[0] != 0) return "refused with reply code " + std::to_string(payload[0]);
+  if (x.closed) return closed;
+  return "reply not complete within " + std::to_string(kPayloadTimeoutMs) + " ms";
+}
+
+// ---- information replies ----
+
+// Where the information dialog shows each reply: its tab and line (text ids of kInformationTexts).
+struct InformationRow {
+  std::uint32_t id;
+  int tab, line;
+};
+constexpr InformationRow kInformationRows[] = {
+    {intercomm5::kPrinterIdentity, 10400, 10401}, {intercomm5::kHoursRemaining, 10400, 10402},
+    {intercomm5::kInkLevel, 10400, 10403},        {intercomm5::kSolventLevel, 10400, 10404},
+    {intercomm5::kInkState, 10400, 10405},        {intercomm5::kDefaultLabelStore, 10409, 10408},
+    {intercomm5::kNameList5041, 556, 10406},      {intercomm5::kNameList11601, 10415, 10407},
+    {intercomm5::kLabelNames, 10409, 10408},
+};
+
+// Whether a payload holds the whole reply to id, by the reply's layout.
+bool PayloadWhole(std::uint32_t id, const std::uint8_t* p, std::size_t n) {
+  auto be32 = [&](std::size_t at) -> std::uint64_t { return korvane::ReadBE32(p + at); };
+  switch (id) {
+    case intercomm5::kLabelNames:
+    case intercomm5::kNameList5041:
+    case intercomm5::kNameList11601: {
+      if (n < 4) return false;
+      std::uint64_t at = 4;
+      for (std::uint64_t i = 0, count = be32(0); i < count; ++i) {
+        if (at + 4 > n) return false;
+        at += 4 + be32(at);
+        if (at > n) return false;
+      }
+      return true;
+    }
+    case intercomm5::kDefaultLabelStore:
+      return n >= 4 && n >= 4 + be32(0);
+    case intercomm5::kPrinterIdentity:
+      return n >= 1 && (p[0] != 0 || n == 1 || (n >= 4 && n >= 4 + be32(0)));
+    case intercomm5::kHoursRemaining:
+      return n >= 2;
+    default:
+      return n >= 1;
+  }
+}
+
+void CheckTrvInformation(const std::vector<Exchange>& exchanges, std::vector<LostReply>& lost) {
+  for (const InformationRow& row : kInformationRows) {
+    const Exchange* x = nullptr;
+    for (const Exchange& e : exchanges)
+      if (e.request.size() >= 4 && intercomm5::IdOfHeader(e.request.data()) == row.id) x = &e;
+    if (!x) continue;  // not asked (the labels of a store whose name did not come)
+    LostReply l{MessageName(intercomm5::TypeOf(row.id), intercomm5::CommandOf(row.id)), "", row.tab, row.line};
+    const std::vector<std::uint8_t>& r = x->reply;
+    const bool headerMatches = r.size() >= 4 && r[1] == x->request[1] &&
+                               korvane::ReadBE16(r.data() + 2) == intercomm5::CommandOf(row.id) &&
+                               (r[0] == intercomm5::kGeneralResponse || r[0] == intercomm5::TypeOf(row.id) + 1);
+    const std::size_t length = r.size() >= 4 ? r.size() - 4 : 0;
+    if (!headerMatches) {
+      l.why = ExplainTrvFailure(*x);
+    } else if (length > kReplyCap) {
+      l.why = "reply of " + std::to_string(length) + " bytes, longer than the " + std::to_string(kReplyCap) +
+              " bytes a reply may have";
+    } else if (r[0] == intercomm5::kGeneralResponse) {
+      l.why = length ? "refused with general response " + std::to_string(r[4]) + " (" + GeneralResponseText(r[4]) + ")"
+                     : "refused with a general response";
+    } else if (!PayloadWhole(row.id, r.data() + 4, length)) {
+      l.why = x->closed ? "the printer closed the connection within the reply"
+                        : "reply not complete (" + std::to_string(length) + " bytes came)";
+    } else {
+      continue;
+    }
+    lost.push_back(std::move(l));
+  }
+}
+
+// ---- units before they are sent ----
+
+// A unit of the TRV job data: a file unit whose header reads and whose content is whole (label
+// XML that parses, a bitmap of the length it says), or a pre-select or select packet.
+bool CheckTrvUnit(const Unit& u, std::string* why) {
+  std::string described;
+  if (intercomm5::IsPreSelectPacket(u.data(), u.size())) return true;
+  if (intercomm5::ParseSelectLabelPacket(u.data(), u.size(), nullptr, nullptr)) return true;
+  if (!DescribeFileUnit(u, described)) {
+    *why = u.size() < 4 ? "too short" : "neither a file unit nor a select packet";
+    return false;
+  }
+  const std::size_t n = korvane::ReadLE32(u.data());
+  const std::uint8_t* content = u.data() + 4 + n;
+  const std::size_t length = u.size() - 4 - n;
+  tinyxml2::XMLDocument header;
+  header.Parse(reinterpret_cast<const char*>(u.data() + 4), n - 1);
+  const tinyxml2::XMLElement* type = header.FirstChildElement()->FirstChildElement("content_type");
+  const std::string kind = type && type->GetText() ? type->GetText() : "";
+  if (length == 0) {
+    *why = described + " has no content";
+    return false;
+  }
+  if (kind == "1") {
+    tinyxml2::XMLDocument label;
+    if (label.Parse(reinterpret_cast<const char*>(content), length) != tinyxml2::XML_SUCCESS) {
+      *why = described + " is cut or damaged: its label XML does not parse";
+      return false;
+    }
+  } else if (kind == "5") {
+    if (length < 6 || content[0] != 'B' || content[1] != 'M' || korvane::ReadLE32(content + 2) != length) {
+      *why = described + " is cut or damaged: not a bitmap of its own length";
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- status ----
+
+constexpr std::uint8_t kReadReply = 5;
+
+// The TRV status replies, read as they came: the printer state, every fault with its level (also
+// those the driver has no status code for), the counters and the selected job.
+void ReadTrvStatus(const CommunicationLayer::StatusResponse& status, const std::vector<std::uint8_t>& reply,
+                   StatusReport& report) {
+  bool stateSeen = false, countersSeen = false, jobSeen = false;
+  std::size_t pos = 0;
+  auto lost = [&](const std::string& what) { report.lost.push_back(what); };
+  while (reply.size() - pos >= 4) {
+    const std::uint8_t* e = reply.data() + pos;
+    const std::size_t left = reply.size() - pos;
+    const std::uint16_t command = korvane::ReadBE16(e + 2);
+    const std::string name = MessageName(4, command);
+    if (e[0] == intercomm5::kGeneralResponse) {
+      lost(name + ": refused with general response " + (left > 4 ? std::to_string(e[4]) : "?"));
+      if (command == intercomm5::CommandOf(intercomm5::kPrinterState)) stateSeen = true;
+      if (command == intercomm5::CommandOf(intercomm5::kPrintCounters)) countersSeen = true;
+      if (command == intercomm5::CommandOf(intercomm5::kSelectedJob)) jobSeen = true;
+      if (command == intercomm5::CommandOf(intercomm5::kFaultList)) report.faultsRead = false;
+      pos += left > 4 ? 5 : 4;
+      continue;
+    }
+    if (e[0] != kReadReply) break;
+    if (command == intercomm5::CommandOf(intercomm5::kPrinterState)) {
+      if (left < 8) break;
+      stateSeen = true;
+      const std::uint32_t state = korvane::ReadBE32(e + 4);
+      report.state = std::to_string(state);
+      pos += 8;
+    } else if (command == intercomm5::CommandOf(intercomm5::kFaultList)) {
+      if (left < 5) break;
+      const std::size_t count = e[4];
+      if (left < 5 + 17 * count) break;
+      report.faultsRead = true;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* r = e + 5 + 17 * i;
+        StatusReport::Fault f;
+        f.number = korvane::ReadBE16(r);
+        f.level = korvane::ReadBE16(r + 15);
+        report.faults.push_back(f);
+      }
+      pos += 5 + 17 * count;
+    } else if (command == intercomm5::CommandOf(intercomm5::kPrintCounters)) {
+      if (left < 24) break;
+      countersSeen = true;
+      pos += 24;
+    } else if (command == intercomm5::CommandOf(intercomm5::kSelectedJob)) {
+      jobSeen = true;
+      break;  // the last reply of the four
+    } else {
+      break;
+    }
+  }
+  if (!stateSeen) lost("no reply to 4/4010 printer state");
+  if (!report.faultsRead) lost("no reply to 4/4000 fault list");
+  if (!countersSeen) lost("no reply to 4/1028 print counters");
+  if (!jobSeen) lost("no reply to 4/1015 selected job");
+  if (countersSeen) {
+    report.counters = {{"prints overall", status.OverallPrintCount},
+                       {"prints of the selected job", status.SelectedJobPrintCount}};
+  }
+  report.job = status.CurrentSelectedJob.ToUtf8();
+}
+
+// ---- job file ----
+
+// The TRV label carries decimal and letter counters with their format; any other alphabet gets a
+// counter without format parameters, and an end value is not carried at all.
+std::string TrvCounterWarning(const JobCounter& c) {
+  std::string out;
+  if (c.alphabet != "decimal" && c.alphabet != "letters")
+    out = "the TRV label carries the alphabet \"" + c.alphabet + "\" as a counter without format parameters";
+  if (c.hasEndValue) out += std::string(out.empty() ? "" : "; ") + "TRV printers ignore \"endValue\"";
+  return out.empty() ? out : c.where + ": " + out;
+}
+
 // The framework's texts of the information dialog.
 constexpr std::pair<int, const char*> kInformationTexts[] = {
     {552, "Printer information"},
@@ -69,14 +358,11 @@ constexpr std::pair<int, const char*> kInformationTexts[] = {
     {10415, "Name list 11601"},
 };
 
-// Faults the driver has no code of its own for are reported with their number and level.
-void PrintTrvStatusExtras(const CommunicationLayer::StatusResponse& status) {
-  for (DWORD code : status.GetStatusCodes()) {
-    const DWORD kind = code & 0xFF000000u;
-    if (kind == 0xA1000000u || kind == 0xA2000000u)
-      std::printf("  fault %u, level %u\n", static_cast<unsigned>(code & 0xFFFFu), kind == 0xA1000000u ? 0u : 1u);
-  }
-}
+constexpr ModelKey kTrvModelKeys[] = {
+    {"~PrintHeadStrokePitch.Minimum", ModelKeyKind::Length},
+    {"~PrintHeadStrokePitch.Maximum", ModelKeyKind::Length},
+    {"~PrintHeadStrokePitch.Default", ModelKeyKind::Length},
+};
 
 const RegisterFamily registration({
     .code = "TRV",
@@ -86,7 +372,14 @@ const RegisterFamily registration({
     .describeUnit = DescribeTrvUnit,
     .informationTexts = kInformationTexts,
     .informationAction = 15,
-    .printStatusExtras = PrintTrvStatusExtras,
+    .printStatusExtras = nullptr,
+    .describePacket = DescribeTrvPacket,
+    .explainFailure = ExplainTrvFailure,
+    .checkUnit = CheckTrvUnit,
+    .readStatus = ReadTrvStatus,
+    .counterWarning = TrvCounterWarning,
+    .checkInformation = CheckTrvInformation,
+    .modelKeys = kTrvModelKeys,
 });
 
 }  // namespace

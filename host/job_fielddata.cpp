@@ -84,7 +84,10 @@ FieldPartDescription ReadCounter(const json& counter, const std::string& where) 
 }
 
 FieldPartDescription ReadClock(const json& clock, const std::string& where) {
-  if (clock.is_string()) return FieldPartDescription::Clock(OString::FromUtf8(clock.get<std::string>()));
+  if (clock.is_string()) {
+    if (clock.get<std::string>().empty()) Fail(where, "the clock's format must not be empty");
+    return FieldPartDescription::Clock(OString::FromUtf8(clock.get<std::string>()));
+  }
   if (!clock.is_object()) Fail(where, "must be a format string or an object");
   CheckKeys(clock, {"format", "offset"}, where);
   FieldPartDescription part = FieldPartDescription::Clock(Text(clock, "format", where, true));
@@ -128,10 +131,11 @@ FieldDataDescription ReadFieldData(const json& value, const std::string& where) 
   if (value.is_string()) return FieldDataDescription::PlainText(OString::FromUtf8(value.get<std::string>()));
   const json* parts = &value;
   if (value.is_object()) {
-    CheckKeys(value, {"parts", "concatenate"}, where);
+    CheckKeys(value, {"parts", "concatenate", "prompted"}, where);
     parts = Member(value, "parts");
     if (!parts) Fail(where, "missing \"parts\"");
     if (Bool(value, "concatenate", false, where)) description.flags |= FIELD_FLAG_CONCATENATE;
+    description.prompted = Bool(value, "prompted", false, where);
   } else if (!value.is_array()) {
     Fail(where, "must be a string, an array of parts or an object with \"parts\"");
   }

@@ -64,13 +64,27 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   json root;
+  // A key given twice in one object is an error, as an unknown key is: the parser would keep the
+  // last and drop the other without a word.
+  std::vector<std::set<std::string>> keys;
+  std::string duplicate;
+  const json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) keys.emplace_back();
+    else if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+    else if (event == json::parse_event_t::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second &&
+             duplicate.empty())
+      duplicate = parsed.get<std::string>();
+    return true;
+  };
   try {
-    root = json::parse(text.str());
+    root = json::parse(text.str(), callback);
   } catch (const json::exception& e) {  // also a number too large for any type (out_of_range)
     Fail(job, std::string("malformed JSON: ") + e.what());
   }
+  if (!duplicate.empty()) Fail(job, "duplicate key \"" + duplicate + "\"");
   if (!root.is_object()) Fail(job, "the job must be a JSON object");
-  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "pages", "settings"}, "");
+  CheckKeys(job, root, {"family", "model", "documentName", "copies", "serialCount", "prescaler", "pages", "settings", "serialized",
+                            "suppressBatchCount"}, "");
 
   job.family = String(job, root, "family", true);
   for (char& c : job.family)
@@ -86,6 +100,15 @@ JobFile ReadJobFile(const std::filesystem::path& path) {
   job.documentName = String(job, root, "documentName", false);
   job.copies = Int(job, root, "copies", 1, 0);
   job.serialCount = Int(job, root, "serialCount", 1, 0);
+  job.prescaler = Int(job, root, "prescaler", 0, 0);
+  if (const json* v = Member(root, "serialized")) {
+    if (!v->is_boolean()) Fail(job, "\"serialized\" must be true or false");
+    job.serialized = v->get<bool>();
+  }
+  if (const json* v = Member(root, "suppressBatchCount")) {
+    if (!v->is_boolean()) Fail(job, "\"suppressBatchCount\" must be true or false");
+    job.suppressBatchCount = v->get<bool>();
+  }
 
   if (const json* settings = Member(root, "settings")) {
     if (!settings->is_object()) Fail(job, "\"settings\" must be an object");

@@ -3,6 +3,7 @@
 // is documented in docs/job-format.md.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct JobFile {
   std::string documentName;         // UTF-8, as in the file
   int copies = 1;
   int serialCount = 1;
+  int prescaler = 0;  // the device's prescaler (LZR counters write it)
+  std::optional<bool> serialized;   // default: serial count above 1
+  bool suppressBatchCount = false;  // the job's batch count is not given to the printer
   std::vector<JobPage> pages;
   nlohmann::json settings = nlohmann::json::object();  // print-ticket key: value (job_settings.h)
 };

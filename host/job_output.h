@@ -14,9 +14,16 @@ namespace drvhost {
 bool IsUnitFileName(const std::string& name);
 
 // Writes unit-01.bin, unit-02.bin, ... and manifest.json (the text given) into dir. They go into
-// a temporary folder beside dir first, which is renamed to dir at the end. An existing dir is
-// replaced only when it holds nothing but the unit files and manifest of an earlier run;
-// otherwise HostError, and nothing is touched.
+// a temporary folder beside dir first (".drvhost-partial.NAME.PID.TAG"), which is renamed to dir
+// at the end; SIGINT and SIGTERM while writing remove it, and temporary folders that an earlier
+// run of drvhost left behind for the same dir are removed before the write starts.
+// An existing dir is replaced only when it could be listed completely and holds nothing but
+// regular unit files and the manifest; a dir that is a symbolic link is refused. Otherwise
+// HostError in one line, and nothing is touched.
 void WriteUnits(const std::filesystem::path& dir, const std::vector<Unit>& units, const std::string& manifest);
+
+// Writes bytes to a new file at path; HostError naming the file and the system's cause ("No
+// space left on device") when any step fails.
+void WriteNewFile(const std::filesystem::path& path, const void* data, std::size_t size);
 
 }  // namespace drvhost

@@ -13,6 +13,12 @@ namespace drvhost {
 // Reads a model file. HostError naming the file when it is missing or malformed.
 PrinterInfo LoadModelFile(const std::filesystem::path& file);
 
+// Checks the values of the keys drvhost knows the kind of (docs/model-format.md): the
+// [Printer] description, each stock's section and the family's [Model] keys (the family table's
+// modelKeys). HostError naming the file, the section and the key of the first value that is not
+// of its kind ("ten mm" for a length) or that names nothing (a CurrentStock not in Stocks).
+void CheckModel(const Family& family, const std::filesystem::path& file);
+
 // The family a model file names (upper case); HostError when drvhost does not carry it.
 const Family& ModelFamily(const PrinterInfo& info, const std::filesystem::path& file);
 

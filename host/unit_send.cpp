@@ -4,21 +4,31 @@
 
 #include "commands.h"
 #include "korvane/driver_core/OStdException.h"
+#include "names.h"
 
 namespace drvhost {
 
+void CheckUnits(const Family& family, const std::vector<NamedUnit>& units) {
+  for (const NamedUnit& unit : units) {
+    if (unit.bytes.size() > 0xFFFFFFFFu) throw HostError(Printable(unit.name) + " is too large");
+    std::string why;
+    if (family.checkUnit && !family.checkUnit(unit.bytes, &why))
+      throw HostError(Printable(unit.name) + " is not a unit of " + family.code + " job data (" + why +
+                      "); nothing sent");
+  }
+}
+
 void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddress& printer,
-               const std::vector<NamedUnit>& units, const std::string& moduleDir) {
-  for (const NamedUnit& unit : units)
-    if (unit.bytes.size() > 0xFFFFFFFFu) throw HostError(unit.name + " is too large");
+               const std::vector<NamedUnit>& units, const std::string& moduleDir, bool verbose) {
+  CheckUnits(family, units);
   auto module = ConfigModule::Load(family, moduleDir);
-  auto port = ConnectPrinter(printer);
+  auto port = OpenLink(family, printer, verbose);
   auto protocol = module->MakeProtocol(*port, info);
 
   std::string failure;
   protocol->OnStartJob();
   for (const NamedUnit& unit : units) {
-    const std::string what = unit.name + " (" + DescribeUnit(family, unit.bytes) + ")";
+    const std::string what = Printable(unit.name + " (" + DescribeUnit(family, unit.bytes) + ")");
     protocol->OnStartPage();
     std::uint32_t written = 0;
     bool sent = false;
@@ -30,20 +40,20 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
       failure = what + ": " + e.what();
     }
     protocol->OnEndPage();
+    port->Flush();
     if (!failure.empty()) break;
     if (!sent) {
-      // The protocol object may say what went wrong (which line, what the printer answered).
+      // The protocol object may say what went wrong (which line, what the printer answered);
+      // otherwise the family reads the last exchange.
       const std::string said = protocol->LastFailure();
-      failure = what + ": " +
-                (!port->IsOpen() ? "the printer closed the connection"
-                 : said.empty()  ? "the printer refused it or did not answer in time"
-                                 : said);
+      failure = what + ": " + (said.empty() || !port->IsOpen() ? port->Explain() : said);
       break;
     }
     std::printf("sent %s, %zu bytes\n", what.c_str(), unit.bytes.size());
   }
   protocol->OnEndJob();
   protocol->OnLastJob();
+  port->Flush();
   if (!failure.empty()) throw HostError("send to " + printer.text + " failed at " + failure);
   std::printf("%zu units sent to %s\n", units.size(), printer.text.c_str());
 }

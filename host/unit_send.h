@@ -16,9 +16,15 @@ struct NamedUnit {
   Unit bytes;
 };
 
-// Connects to the printer, sends every unit in order and prints one line a unit and a summary.
-// The first unit the printer does not take ends the job: HostError naming the unit and why.
+// HostError naming the first unit that is not one of the family's job data (the family table's
+// checkUnit), before anything connects.
+void CheckUnits(const Family& family, const std::vector<NamedUnit>& units);
+
+// Checks the units, connects to the printer, sends every unit in order and prints one line a unit
+// and a summary. The first unit the printer does not take ends the job: HostError naming the unit
+// and why (no reply within N ms, refused, wrong packet number, connection closed, malformed).
+// verbose: each request and reply summarised on standard error.
 void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddress& printer,
-               const std::vector<NamedUnit>& units, const std::string& moduleDir);
+               const std::vector<NamedUnit>& units, const std::string& moduleDir, bool verbose);
 
 }  // namespace drvhost

@@ -128,6 +128,12 @@ const StockMetrics& prtdev::GetStockMetrics() {
   if (!m_StockMetricsValid) {
     std::unique_ptr<Stock> stock(m_pModel ? m_pModel->CreatePrinterSpecificStock(GetStockName()) : nullptr);
     m_StockMetrics = stock ? StockMetrics(*stock) : StockMetrics();
+    // The framework keeps a stock's font group with its metrics: the stock section's key.
+    if (stock && m_pModel) {
+      const OString& name = GetStockName();
+      const OString section = name.Left(7) == OString("~Stock:") ? name : OString("~Stock:") + name;
+      m_StockMetrics.SetFontGroup(m_pModel->GetPropertyString(section, "FontGroup", OString()));
+    }
     m_StockMetricsValid = true;
   }
   return m_StockMetrics;

@@ -1,5 +1,7 @@
 #include "korvane/print_base/prtfield_barcode.h"
+#include "korvane/print_base/prtfield_box.h"
 #include "korvane/print_base/prtfield_image.h"
+#include "korvane/print_base/prtfield_line.h"
 #include "korvane/print_base/prtfield_text.h"
 
 prtfield_text::prtfield_text(const TextData& d, FieldCollection* collection)
@@ -98,3 +100,29 @@ void prtfield_barcode::reserved07() {}
 void prtfield_barcode::reserved08() {}
 LONG prtfield_barcode::GetY() const { return m_Y; }
 LONG prtfield_barcode::GetHeight() const { return m_Height; }
+
+// Positions outside 16 bits keep their low 16 bits, as the framework's 16-bit members do.
+prtfield_line::prtfield_line(const UTLineData& d, FieldCollection* collection)
+    : prtfield(collection),
+      m_X(static_cast<std::int16_t>(d.x)),
+      m_Y(static_cast<std::int16_t>(d.y)),
+      m_Length(d.length),
+      m_Thickness(d.thickness),
+      m_Vertical(d.vertical),
+      m_Diagonal(d.diagonal),
+      m_X2(d.x2),
+      m_Y2(d.y2) {}
+
+prtfield_line::~prtfield_line() = default;
+
+prtfield_box::prtfield_box(const UTBoxData& d, FieldCollection* collection)
+    : prtfield(collection),
+      m_X(static_cast<std::int16_t>(d.x)),
+      m_Y(static_cast<std::int16_t>(d.y)),
+      m_Width(d.width),
+      m_Height(d.height),
+      m_LineWidth(d.lineWidth),
+      m_Fill(d.fill),
+      m_Shape(d.shape) {}
+
+prtfield_box::~prtfield_box() = default;

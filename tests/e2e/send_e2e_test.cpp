@@ -2,6 +2,8 @@
 // Every process is bounded in time.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -78,8 +80,8 @@ TEST_F(SendToEmulator, SilentPrinterFailsWithinTheTimeOuts) {
   ASSERT_FALSE(emulator.address.empty());
   const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address});
   EXPECT_EQ(send.status, 1);
-  EXPECT_NE(send.err.find("did not answer"), std::string::npos) << send.err;
-  EXPECT_NE(send.err.find("unit-01.bin"), std::string::npos) << send.err;
+  EXPECT_NE(send.err.find("unit-01.bin (image file Sample Label_gfx.bmp): no reply within 5000 ms\n"), std::string::npos)
+      << send.err;
   // One unit waits 5000 ms for its reply header, then the job stops.
   EXPECT_GE(send.took.count(), 5000);
   EXPECT_LT(send.took.count(), 9000);
@@ -96,15 +98,47 @@ TEST_F(SendToEmulator, ConnectionClosedMidTransferFailsTheJobCleanly) {
   EXPECT_FALSE(fs::exists(store / "selected.txt"));
 }
 
-TEST_F(SendToEmulator, MalformedUnitIsRefusedBeforeAnythingIsSent) {
-  fs::create_directories(units);
-  std::ofstream(units / "unit-01.bin", std::ios::binary) << std::string("\x07\x00\x03", 3);
+// Files that are not units of the job data are refused before connecting, naming the file: they
+// are never sent as data.
+TEST_F(SendToEmulator, FilesThatAreNotUnitsAreRefusedBeforeConnecting) {
+  ASSERT_NO_FATAL_FAILURE(Render(kSampleJob));
+  std::string image, label;
+  for (const auto& entry : fs::directory_iterator(units)) {
+    const std::string unit = ReadFile(entry.path());
+    if (unit.find("<content_type>5</content_type>") != std::string::npos) image = unit;
+    if (unit.find("<content_type>1</content_type>") != std::string::npos) label = unit;
+  }
+  ASSERT_FALSE(image.empty() || label.empty());
+  std::string random(3000, 0);
+  std::mt19937 bytes(7);
+  for (char& c : random) c = static_cast<char>(bytes());
+  const struct {
+    const char* what;
+    std::string unit;
+    std::string reason;
+  } rows[] = {
+      {"three bytes", std::string("\x07\x00\x03", 3), "too short"},
+      {"random bytes", random, "neither a file unit nor a select packet"},
+      {"a label cut short", label.substr(0, label.size() - 100),
+       "label file Sample Label.lbl is cut or damaged: its label XML does not parse"},
+      {"an image cut short", image.substr(0, image.size() - 10),
+       "image file Sample Label_gfx.bmp is cut or damaged: not a bitmap of its own length"},
+      {"a header cut short", label.substr(0, 60), "neither a file unit nor a select packet"},
+  };
   Emulator emulator({}, {}, Requests::Logged);
   ASSERT_FALSE(emulator.address.empty());
-  const Outcome send = Drvhost({"send", units.string(), "--model", kSampleModel, "--printer", emulator.address});
-  EXPECT_EQ(send.status, 1);
-  EXPECT_NE(send.err.find("unit-01.bin (data): Intercomm5::GetCommandID  Invalid packet size"), std::string::npos)
-      << send.err;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const fs::path dir = units.parent_path() / "junk";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "unit-01.bin", std::ios::binary) << image;
+    std::ofstream(dir / "unit-02.bin", std::ios::binary) << r.unit;
+    const Outcome send = Drvhost({"send", dir.string(), "--model", kSampleModel, "--printer", emulator.address});
+    EXPECT_EQ(send.status, 1);
+    EXPECT_EQ(send.err, "drvhost: unit-02.bin is not a unit of TRV job data (" + r.reason + "); nothing sent\n");
+    EXPECT_EQ(send.out, "");
+  }
   EXPECT_NE(emulator.Stop().find("stored files: 0"), std::string::npos);
   EXPECT_EQ(emulator.child.err.find("request"), std::string::npos) << emulator.child.err;
 }

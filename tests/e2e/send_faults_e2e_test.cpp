@@ -24,20 +24,30 @@ struct FaultCase {
 
 // The sample job: an image file (387 bytes), the label file (about 24 KB) and the select command.
 // Reply header time-out 5000 ms, payload within 5000 ms of the header.
-const char* const kNoAnswer = "the printer refused it or did not answer in time";
+// The reason is the end of the line: each cause of a failure reads differently.
+const char* const kImage = "unit-01.bin (image file Sample Label_gfx.bmp)";
 const FaultCase kFaults[] = {
-    {"NeverAnswers", {"--fault", "noreply@1023"}, "unit-01.bin", kNoAnswer, 5000, 7000},
-    {"AnswersAfterTheHeaderTimeOut", {"--fault", "late=8000@1023"}, "unit-01.bin", kNoAnswer, 5000, 7000},
-    {"PayloadAfterItsTimeOut", {"--fault", "slow=8000@1023"}, "unit-01.bin", kNoAnswer, 5000, 7000},
-    {"RefusesWithGeneralResponse", {"--fault", "general=4@1023"}, "unit-01.bin", kNoAnswer, 0, 2000},
-    {"GeneralSuccessToAFunctionIsNoConfirmation", {"--fault", "general=5@1023"}, "unit-01.bin", kNoAnswer, 0, 2000},
-    {"WrongPacketNumber", {"--fault", "wrongnumber@1023"}, "unit-01.bin", kNoAnswer, 0, 2000},
-    {"WrongPacketNumberOnSelect", {"--fault", "wrongnumber@1009"}, "unit-03.bin", kNoAnswer, 0, 2000, true},
-    {"ClosesDuringTheLabelTransfer", {"--close-after", "2000"}, "unit-02.bin", "the printer closed the connection", 0,
-     2000},
+    {"NeverAnswers", {"--fault", "noreply@1023"}, kImage, ": no reply within 5000 ms", 5000, 7000},
+    {"AnswersAfterTheHeaderTimeOut", {"--fault", "late=8000@1023"}, kImage, ": no reply within 5000 ms", 5000, 7000},
+    {"PayloadAfterItsTimeOut", {"--fault", "slow=8000@1023"}, kImage, ": reply not complete within 5000 ms (header only)",
+     5000, 7000},
+    {"RefusesWithGeneralResponse", {"--fault", "general=4@1023"}, kImage,
+     ": refused with general response 4 (WRITE_NOT_ALLOWED)", 0, 2000},
+    {"GeneralSuccessToAFunctionIsNoConfirmation", {"--fault", "general=5@1023"}, kImage,
+     ": refused with general response 5 (FUNCTION_SUCCESS)", 0, 2000},
+    {"WrongPacketNumber", {"--fault", "wrongnumber@1023"}, kImage,
+     ": wrong packet number (sent 0, the reply carried 1)", 0, 2000},
+    {"WrongCommand", {"--fault", "wrongcommand@1023"}, kImage,
+     ": reply malformed (a reply to 8/1024, not to 7/1023 file transfer)", 0, 2000},
+    {"WrongPacketNumberOnSelect", {"--fault", "wrongnumber@1009"}, "unit-03.bin (select Sample Label.lbl)",
+     ": wrong packet number (sent 2, the reply carried 3)", 0, 2000, true},
+    {"ClosesDuringTheLabelTransfer", {"--close-after", "2000"}, "unit-02.bin (label file Sample Label.lbl)",
+     ": the printer closed the connection", 0, 2000},
     // 320 bytes a second: the label is still arriving when the reply header is given up.
-    {"TakesAFewBytesAtATime", {"--trickle", "16/50"}, "unit-02.bin", kNoAnswer, 5000, 12000},
-    {"FloodsThePort", {"--flood"}, "unit-01.bin", kNoAnswer, 0, 7000},
+    {"TakesAFewBytesAtATime", {"--trickle", "16/50"}, "unit-02.bin (label file Sample Label.lbl)",
+     ": no reply within 5000 ms", 5000, 12000},
+    {"FloodsThePort", {"--flood"}, kImage,
+     ": reply malformed (header EE EE EE EE, not a reply to 7/1023 file transfer)", 0, 7000},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -84,7 +94,7 @@ TEST_P(SendFaults, JobEndsInTimeWithOneClearLineAndTheNextJobGoesThrough) {
   EXPECT_LE(send.took.count(), c.maxMs);
   const std::string line = "drvhost: send to " + faulty.address + " failed at " + c.failsAt;
   EXPECT_EQ(send.err.rfind(line, 0), 0u) << send.err;
-  EXPECT_NE(send.err.find(c.reason), std::string::npos) << send.err;
+  EXPECT_EQ(send.err.substr(line.size()), std::string(c.reason) + "\n") << send.err;
   EXPECT_EQ(send.err.find('\n'), send.err.size() - 1) << "one line: " << send.err;
   EXPECT_TRUE(faulty.child.Running()) << faulty.child.err;
   // No label half stored, nothing selected.

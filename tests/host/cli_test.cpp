@@ -52,13 +52,13 @@ TEST(DrvhostCommandLine, WhatItCannotTakeIsOneLine) {
   const ScratchFolder scratch("drvhost-cli");
   fs::create_directories(scratch / "units");
   std::ofstream(scratch / "units" / "unit-01.bin") << "x";
-  std::ofstream(scratch / "mob.ini") << "[Printer]\nFamily=MOB\n";
+  std::ofstream(scratch / "xyz.ini") << "[Printer]\nFamily=XYZ\n";
   // Every command here would reach a printer only after its checks; this port refuses.
   const HeldLoopbackPort held;
   ASSERT_TRUE(held.IsHeld());
   const std::string printer = held.Address();
   const std::string units = (scratch / "units").string();
-  const std::string mob = (scratch / "mob.ini").string();
+  const std::string xyz = (scratch / "xyz.ini").string();
   const struct Row {
     const char* what;
     std::vector<std::string> args;
@@ -76,12 +76,16 @@ TEST(DrvhostCommandLine, WhatItCannotTakeIsOneLine) {
       {"setclock without a model", {"setclock", "--printer", printer}, 1, "setclock cannot tell the printer's family"},
       {"send without a model or manifest", {"send", units, "--printer", printer}, 1,
        "send cannot tell the printer's family: give --model FILE (" + units + " holds no manifest.json)"},
-      {"a family drvhost does not carry", {"status", "--model", mob, "--printer", printer}, 1,
-       "names family MOB, which drvhost does not carry ("},
+      {"a family drvhost does not carry", {"status", "--model", xyz, "--printer", printer}, 1,
+       "names family XYZ, which drvhost does not carry ("},
       {"a model that is not there", {"status", "--model", (scratch / "none.ini").string(), "--printer", printer}, 1,
        "model file not found"},
       {"a bad address", {"status", "--model", kModel, "--printer", "lpt1"}, 1, "bad printer address 'lpt1'"},
       {"print --printer, a bad address", {"print", "job.json", "--printer", "lpt1"}, 1, "bad printer address 'lpt1'"},
+      {"a day the month does not have", {"setclock", "--model", kModel, "--printer", printer, "--time", "2030-02-31 10:00:00"},
+       1, "bad --time '2030-02-31 10:00:00' (expected a date and time that exist"},
+      {"no leap day", {"setclock", "--model", kModel, "--printer", printer, "--time", "2100-02-29 10:00:00"}, 1,
+       "bad --time '2100-02-29 10:00:00'"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

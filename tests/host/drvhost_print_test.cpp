@@ -107,6 +107,19 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
   const std::string sample = kModels + "/trv-sample.ini";
   Write(dir / "mob.ini", "[Printer]\nFamily=MOB\n");
   Write(dir / "broken.ini", "[Model]\nkey=value\n");
+  // The sample model with one value changed.
+  const std::string model = ReadFile(sample);
+  auto variant = [&](const char* name, const std::string& from, const std::string& to) {
+    std::string text = model;
+    text.replace(text.find(from), from.size(), to);
+    Write(dir / name, text);
+    return (dir / name).string();
+  };
+  const std::string tenMm = variant("ten-mm.ini", "Form.X=100000", "Form.X=ten mm");
+  const std::string noStock = variant("no-stock.ini", "CurrentStock=Raster 32", "CurrentStock=Raster 64");
+  const std::string pitch = variant("pitch.ini", "~PrintHeadStrokePitch.Minimum=100", "~PrintHeadStrokePitch.Minimum=1OO");
+  const std::string dpi = variant("dpi.ini", "XResolution=200", "XResolution=200dpi");
+  const std::string clock = R"( "pages": [{"draw": [{"kind": "text", "x": 1, "y": 1, "font": "1,7,1", "data": [{"clock": ""}]}]}]})";
   fs::create_directories(dir / "empty");
   const struct Row {
     const char* what;
@@ -129,10 +142,21 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
       {"model of another family", TrvJob("mob.ini"), {}, "is for family MOB"},
       {"model file without [Printer]", TrvJob("broken.ini"), {}, "bad model file"},
       {"no module there", TrvJob(sample), {"--module-dir", (dir / "empty").string()}, "print module not found"},
-      {"module of a family not built",
-       R"({"family": "MOB", "model": "mob.ini", "pages": [{}]})", {}, "Korvane_PrintModule_MOB.so not found"},
       {"no --out", TrvJob(sample), {"--no-out"}, "print needs --out DIR"},
       {"unknown option", TrvJob(sample), {"--colour", "red"}, "unknown option --colour"},
+      {"an empty clock format", R"({"family": "TRV", "model": ")" + sample + "\"," + clock, {},
+       "page 1, drawing call 1: text \"data\", part 1, \"clock\": the clock's format must not be empty"},
+      {"a duplicate key", TrvJob(sample, R"( "copies": 1, "copies": 2,)"), {}, "duplicate key \"copies\""},
+      {"a duplicate key deeper down",
+       R"({"family": "TRV", "model": ")" + sample + R"(", "pages": [{"pageType": 0, "pageType": 1, "draw": []}]})", {},
+       "duplicate key \"pageType\""},
+      {"a length that is none", TrvJob(tenMm), {},
+       "model file " + tenMm + ", [~Stock:Raster 32] Form.X: 'ten mm' is not a length"},
+      {"a stock that is not there", TrvJob(noStock), {},
+       "model file " + noStock + ", [Printer] CurrentStock: 'Raster 64' is none of the stocks in Stocks"},
+      {"a family key that is no length", TrvJob(pitch), {},
+       "[Model] ~PrintHeadStrokePitch.Minimum: '1OO' is not a length"},
+      {"an integer that is none", TrvJob(dpi), {}, "[Printer] XResolution is not a number: 200dpi"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -156,7 +180,36 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
     EXPECT_EQ(res.out, "");
   }
   // Only the files of this test are left: no half-written or temporary folders.
-  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"broken.ini", "empty", "job.json", "mob.ini"}));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"broken.ini", "dpi.ini", "empty", "job.json", "mob.ini",
+                                                    "no-stock.ini", "pitch.ini", "ten-mm.ini"}));
+}
+
+// What the TRV printer cannot carry is said in one warning line each; the job still renders.
+TEST_F(DrvhostPrint, CountersTheFamilyCannotCarryAreWarnedOf) {
+  const std::string model = kModels + "/trv-sample.ini";
+  const auto job = [&](const std::string& counter) {
+    return R"({"family": "TRV", "model": ")" + model +
+           R"(", "pages": [{"draw": [{"kind": "text", "x": 1, "y": 1, "font": "1,7,1", "data": ["N ", {"counter": )" +
+           counter + "}]}]}]}";
+  };
+  const struct {
+    const char* counter;
+    std::string warning;  // "" for none
+  } rows[] = {
+      {R"({"start": "001"})", ""},
+      {R"({"start": "AA", "alphabet": "letters"})", ""},
+      {R"({"start": "0F", "alphabet": "hexadecimal"})",
+       "page 1, drawing call 1, part 2: the TRV label carries the alphabet \"hexadecimal\" as a counter without "
+       "format parameters"},
+      {R"({"start": "001", "endValue": "999"})", "page 1, drawing call 1, part 2: TRV printers ignore \"endValue\""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.counter);
+    const fs::path file = Job(job(r.counter));
+    const DrvhostRun res = Run({"print", file.string(), "--out", (dir / "out").string()});
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err, r.warning.empty() ? "" : "drvhost: warning: " + file.string() + ": " + r.warning + "\n");
+  }
 }
 
 TEST_F(DrvhostPrint, AnOutputFolderWithOtherFilesIsNotReplaced) {

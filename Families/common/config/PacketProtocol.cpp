@@ -110,6 +110,7 @@ void PacketProtocol::DrainInput() {
 // ---- receiving ----
 
 bool PacketProtocol::ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, DWORD identifier) {
+  m_lastReplyCut = false;
   BYTE header[HeaderSize];
   std::uint32_t got = 0;
   if (!ReadBytes(header, HeaderSize, &got, HeaderTimeoutMs) || got != HeaderSize) return false;
@@ -123,14 +124,20 @@ bool PacketProtocol::ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, 
   DWORD length = 0;
   bool complete = false;
   const ULONGLONG start = GetTickCount64();
-  while (length < ReplyBufferSize) {
+  ULONGLONG lastByteAt = start;
+  while (length < payload.size()) {
     std::uint32_t n = 0;
-    ReadBytes(payload.data() + length, ReplyBufferSize - length, &n, 0);
+    const DWORD room = static_cast<DWORD>(payload.size() - length);
+    ReadBytes(payload.data() + length, room, &n, 0);
     if (n > 0) {
       length += n;
+      lastByteAt = GetTickCount64();
       complete = IsResponseComplete(payload.data(), length, identifier);
       if (complete) break;
       if (GetTickCount64() - start > PayloadGiveUpMs) break;
+      // Past the buffer, the reply is only read on so that its end can be found and dropped.
+      if (length == payload.size() && payload.size() < OverlongSkipLimit)
+        payload.resize(std::min<std::size_t>(payload.size() * 2, OverlongSkipLimit));
       continue;
     }
     if (type == GeneralResponseType) {
@@ -138,22 +145,34 @@ bool PacketProtocol::ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, 
       break;
     }
     complete = IsResponseComplete(payload.data(), length, identifier);
+    if (!complete && length > 0) {
+      const DWORD quiet = QuietCompletionMs(payload.data(), length, identifier);
+      complete = quiet > 0 && GetTickCount64() - lastByteAt >= quiet;
+    }
     if (complete || IsStopped()) break;
     if (GetTickCount64() - start > PayloadGiveUpMs) break;
     Sleep(PayloadPollMs);
   }
 
+  const bool overlong = length > ReplyBufferSize || (length == ReplyBufferSize && !complete);
+  if (overlong) {
+    // Cut: never handed on as if it were the whole reply. When its end was not found, what is
+    // left of it is drained, so the next request does not read it as its reply.
+    m_lastReplyCut = true;
+    if (!complete) DrainInput();
+    complete = false;
+  }
   if (complete) {
     reply.Empty();
     reply.Append(header, HeaderSize);
     reply.Append(payload.data(), length);
   }
-  if (type == GeneralResponseType && length > 0) OnGeneralResponse(payload.data(), length);
-  if (length == ReplyBufferSize) {
+  if (type == GeneralResponseType && length > 0) OnGeneralResponse(payload.data(), std::min(length, ReplyBufferSize));
+  if (length >= ReplyBufferSize) {
     // TRV's text, which MOB keeps as it is.
     Debug(OString::Formatted(
         "ProtocolInterface_TRV::ReadPrinterResponsePacket   Warning:  Read in a maximum allocated buffer sizes of %u\n",
-        static_cast<unsigned>(length)));
+        static_cast<unsigned>(ReplyBufferSize)));
   }
   return complete;
 }

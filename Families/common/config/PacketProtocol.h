@@ -30,6 +30,10 @@ public:
   static constexpr DWORD HeaderTimeoutMs = 5000;
   static constexpr DWORD PayloadPollMs = 50;
   static constexpr DWORD PayloadGiveUpMs = 5000;
+  // A reply longer than ReplyBufferSize is read on to its end (by the family's completeness rule)
+  // and dropped, so that the next request reads its own reply; beyond this many bytes it is
+  // drained instead.
+  static constexpr DWORD OverlongSkipLimit = 16 * 1024 * 1024;
   // Draining stops after this long or this many bytes, so a printer that keeps talking cannot
   // hold the caller.
   static constexpr DWORD DrainLimitMs = 5000;
@@ -72,6 +76,10 @@ protected:
   virtual DWORD GetCommandID(const BYTE* packet, DWORD length) = 0;
   // Whether length payload bytes (header excluded) make the whole reply to identifier.
   virtual bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) = 0;
+  // A reply that the completeness rule cannot yet call whole, but whose layout makes it whole when
+  // no further byte comes for this long (TRV's identity: one model-code byte 0 or the start of a
+  // string). 0, the default: never.
+  virtual DWORD QuietCompletionMs(const BYTE* /*payload*/, DWORD /*length*/, DWORD /*identifier*/) { return 0; }
   // Called after a general response with at least one payload byte was read (whole or not).
   virtual void OnGeneralResponse(const BYTE* payload, DWORD length) = 0;
   // Whether a matching reply (header and payload) confirms its request: SendAndConfirm's rule.
@@ -98,8 +106,11 @@ protected:
   // + 1 or the general response, the same packet number, the same command), then the payload
   // until IsResponseComplete, all within PayloadGiveUpMs of the header. A general response is
   // whole once a poll brings nothing more. On success reply = header + payload; otherwise reply
-  // is untouched.
+  // is untouched. A reply longer than ReplyBufferSize is skipped to its end and answers false
+  // (LastReplyCut() then tells so).
   bool ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, DWORD identifier);
+  // Whether the last ReadPrinterResponsePacket dropped a reply longer than ReplyBufferSize.
+  bool LastReplyCut() const { return m_lastReplyCut; }
   // Reads and discards what the port holds (bounded by DrainLimitMs and DrainLimitBytes).
   void DrainInput();
   void QueueReply(std::unique_ptr<Reply> reply);
@@ -115,4 +126,5 @@ private:
   DWORD m_lastMessageId = 0;
   std::vector<std::unique_ptr<Reply>> m_replies;
   bool m_queryReplyDue = false;  // the last query-mode Send wrote its packet
+  bool m_lastReplyCut = false;
 };

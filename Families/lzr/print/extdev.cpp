@@ -1,5 +1,16 @@
 #include "extdev.h"
 
+#include "field_barcode.h"
+#include "field_image.h"
+#include "field_shapes.h"
+#include "field_text.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "korvane/driver_core/GuidUtility.h"
+#include "korvane/driver_core/PrinterModel.h"
+#include "korvane/driver_core/Utility.h"
 #include "korvane/print_base/DrawingRecords.h"
 
 extdev::extdev(PrinterModel* model) : prtdev(model) {}
@@ -31,6 +42,7 @@ void extdev::ValidateConfig() { GetConfig().Validate(m_pModel); }
 void extdev::StartJob() {
   PageCounter = 1;
   ProjectName = LzrProjectNameFromDocument(m_DocumentName);
+  GraphicsFileNames.clear();
   ValidateConfig();
 }
 
@@ -74,6 +86,89 @@ void extdev::EndPage() {
 }
 
 void extdev::EndJob() { Monitor_EndJob(); }
+
+long extdev::MapX(long dots) const {
+  const long map = m_pModel ? m_pModel->GetMapResolution() : 0;
+  return map != 0 ? MathUtility::MulDivS(dots, map, m_pModel->GetXResolution()) : dots;
+}
+
+long extdev::MapY(long dots) const {
+  const long map = m_pModel ? m_pModel->GetMapResolution() : 0;
+  return map != 0 ? MathUtility::MulDivS(dots, map, m_pModel->GetYResolution()) : dots;
+}
+
+namespace {
+
+// The 16-bit positions of lines and boxes: values beyond them are held at the limits.
+LONG Clamp16(long v) { return static_cast<LONG>(std::clamp<long>(v, -32768, 32767)); }
+LONG ClampLong(long v) { return static_cast<LONG>(std::clamp<long>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+void extdev::DrawLine(const UTLineData& line) {
+  UTLineData m = line;
+  m.x = Clamp16(MapX(line.x));
+  m.y = Clamp16(MapY(line.y));
+  m.x2 = ClampLong(MapX(line.x2));
+  m.y2 = ClampLong(MapY(line.y2));
+  m.length = ClampLong(line.vertical ? MapY(line.length) : MapX(line.length));
+  m.thickness = ClampLong(line.vertical ? MapX(line.thickness) : MapY(line.thickness));
+  AddField(new field_line(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::DrawBox(const UTBoxData& box) {
+  UTBoxData m = box;
+  m.x = Clamp16(MapX(box.x));
+  m.y = Clamp16(MapY(box.y));
+  m.width = ClampLong(MapX(box.width));
+  m.height = ClampLong(MapY(box.height));
+  m.lineWidth = ClampLong(MapX(box.lineWidth));
+  AddField(new field_box(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::Draw(const BarcodeData2D& barcode) {
+  BarcodeData2D m = barcode;
+  m.barcode.x = ClampLong(MapX(barcode.barcode.x));
+  m.barcode.y = ClampLong(MapY(barcode.barcode.y));
+  m.width = ClampLong(MapX(barcode.width));
+  m.height = ClampLong(MapY(barcode.height));
+  AddField(new field_barcode(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::Draw(const BarcodeData1D& barcode) {
+  BarcodeData1D m = barcode;
+  m.barcode.x = ClampLong(MapX(barcode.barcode.x));
+  m.barcode.y = ClampLong(MapY(barcode.barcode.y));
+  m.barcode.extensionHeight = static_cast<DWORD>(std::clamp<long>(MapY(static_cast<long>(std::min<DWORD>(barcode.barcode.extensionHeight, INT32_MAX))), 0, INT32_MAX));
+  m.width = ClampLong(MapX(barcode.width));
+  m.height = ClampLong(MapY(barcode.height));
+  AddField(new field_barcode(m, m_pFieldCollection, this), 0);
+}
+
+void extdev::Draw(SBITMAP& bitmap) {
+  auto* field = new field_image(m_pFieldCollection, this, bitmap, ProjectName);
+  if (field->HasBitmap()) AddField(field, 0);
+  else delete field;
+}
+
+void extdev::Draw(const TextData& text) { AddField(new field_text(text, m_pFieldCollection, this), 0); }
+
+OString extdev::NewGraphicsFileName(const OString& projectName) {
+  auto nameOf = [&](std::uint16_t crc) { return projectName + "_" + OString::Formatted("%04X", static_cast<unsigned>(crc)) + ".bmp"; };
+  std::uint16_t crc = 0;
+  OString name;
+  // Draw new GUIDs while the name is taken; should the GUIDs keep repeating, step on to the
+  // next free value, so that no image overwrites another one in the graphics store.
+  for (int attempt = 0; attempt < 256; ++attempt) {
+    const std::string guid = GuidUtility::CreateGuid().Narrow();
+    crc = CRC16(guid.data(), guid.size(), 0);
+    name = nameOf(crc);
+    if (!GraphicsFileNames.count(name)) break;
+  }
+  for (int step = 0; step < 65536 && GraphicsFileNames.count(name); ++step) name = nameOf(++crc);
+  GraphicsFileNames.insert(name);
+  return name;
+}
 
 long extdev::VerifyOptimizations(long value) { return value; }
 

@@ -5,6 +5,7 @@
 // "MARK START".
 #pragma once
 #include <cstdint>
+#include <set>
 
 #include "extconfig.h"
 #include "extstream.h"
@@ -29,6 +30,12 @@ public:
   void PreparePage() override;                                           // 12
   void EndPage() override;                                               // 13
   void EndJob() override;                                                // 14
+  void DrawLine(const UTLineData& line) override;                        // 15
+  void DrawBox(const UTBoxData& box) override;                           // 16
+  void Draw(SBITMAP& bitmap) override;                                   // 19
+  void Draw(const TextData& text) override;                              // 20
+  void Draw(const BarcodeData2D& barcode) override;                      // 23
+  void Draw(const BarcodeData1D& barcode) override;                      // 24
   long VerifyOptimizations(long value) override;                         // 30
   void ClearOptimizations() override;                                    // 32
   void DownloadFont(const UTDownloadedFontInfo& info) override;          // 37
@@ -39,6 +46,13 @@ public:
   extconfig& GetConfig();
   const OString& GetProjectName() const { return ProjectName; }
   std::int32_t GetPageCounter() const { return PageCounter; }
+  // Dots along x or y as map units (the framework's records are in dots; barcodes, boxes and
+  // lines are made in map units). Without a map resolution the value stays in dots.
+  long MapX(long dots) const;
+  long MapY(long dots) const;
+  // A graphics file name not given before in this job: project name, "_", the CRC-16 of a new
+  // GUID as four hex digits, ".bmp".
+  OString NewGraphicsFileName(const OString& projectName);
 
 private:
   void ValidateConfig();
@@ -48,6 +62,7 @@ private:
   OString ProjectName;
   OString UnusedName;
   std::uint64_t ExtensionWord = 0;
+  std::set<OString> GraphicsFileNames;
 };
 
 // The project name of a document name: the name without its last dot-separated part ("a.b.c"

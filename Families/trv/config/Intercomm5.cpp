@@ -40,6 +40,30 @@ bool SelectedJobComplete(const BYTE* payload, std::uint64_t length) {
 
 namespace intercomm5 {
 
+OString PrinterText(std::string_view bytes) {
+  // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, at most
+  // U+10FFFF.
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  while (i < bytes.size()) {
+    const unsigned char c = at(i);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c < 0x80) n = 0;
+    else if (c >= 0xC2 && c <= 0xDF) n = 1;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    else return OString(bytes);
+    if (n > 0 && i + n >= bytes.size()) return OString(bytes);
+    for (std::size_t k = 1; k <= n; ++k) {
+      const unsigned char b = at(i + k);
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return OString(bytes);
+    }
+    i += n + 1;
+  }
+  return OString::FromUtf8(bytes);
+}
+
 const char* GeneralResponseText(BYTE code) {
   static const char* const kTexts[] = {
       "WRITE_SUCCESS",       "PROPERTYNOT_SUPPORTED",  "READ_ONLY",      "WRITE_ERROR",
@@ -86,6 +110,10 @@ bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) {
       return SelectedJobComplete(payload, L);
     case intercomm5::kPrintCounters:
       return L >= 20;
+    case intercomm5::kPrinterIdentity:
+      if (L < 1) return false;
+      if (payload[0] != 0) return true;
+      return L >= 4 && L >= 4 + BE32(payload);
     case intercomm5::kDefaultLabelStore:
       return IsDefaultLabelStoreQueryComplete(payload, length);
     case intercomm5::kFaultList:
@@ -100,6 +128,10 @@ bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) {
     default:
       return L >= 1;
   }
+}
+
+bool IdentityWholeWhenQuiet(const BYTE* payload, DWORD length, DWORD identifier) {
+  return identifier == intercomm5::kPrinterIdentity && payload && length == 1 && payload[0] == 0;
 }
 
 void HandleGeneralResponse(const BYTE* payload, DWORD length) {

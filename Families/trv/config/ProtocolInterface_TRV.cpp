@@ -30,6 +30,10 @@ bool ProtocolInterface_TRV::IsResponseComplete(const BYTE* payload, DWORD length
   return ::IsResponseComplete(payload, length, identifier);
 }
 
+DWORD ProtocolInterface_TRV::QuietCompletionMs(const BYTE* payload, DWORD length, DWORD identifier) {
+  return ::IdentityWholeWhenQuiet(payload, length, identifier) ? IdentityQuietMs : 0;
+}
+
 void ProtocolInterface_TRV::OnGeneralResponse(const BYTE* payload, DWORD length) {
   ::HandleGeneralResponse(payload, length);
 }

@@ -15,6 +15,8 @@ class IntercommFileHeader;
 class ProtocolInterface_TRV : public PacketProtocol {
 public:
   static constexpr DWORD MinimumJobUnit = 175;
+  // How long the printer must stay quiet after an identity reply of one byte 0 (model code 0).
+  static constexpr DWORD IdentityQuietMs = 500;
 
   ProtocolInterface_TRV();
   ~ProtocolInterface_TRV() override;
@@ -32,6 +34,7 @@ protected:
   bool IsResponseComplete(const BYTE* payload, DWORD length, DWORD identifier) override;
   // Logs the reply code.
   void OnGeneralResponse(const BYTE* payload, DWORD length) override;
+  DWORD QuietCompletionMs(const BYTE* payload, DWORD length, DWORD identifier) override;
   // A first payload byte 0 confirms.
   bool IsConfirmed(const Reply& reply) override;
   // SelectLabel and PreSelect go out as they are, renumbered; every other unit is a file unit

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "Intercomm5.h"
 #include "korvane/win32.h"
@@ -77,4 +78,5 @@ private:
   OStringArray names11601_;
   OStringArray names5041_;
   OString defaultStore_;
+  std::string defaultStoreBytes_;  // as the printer sent it
 };

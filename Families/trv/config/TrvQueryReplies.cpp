@@ -8,7 +8,7 @@ namespace {
 using korvane::ReadBE32;
 
 OString Narrow(const BYTE* p, std::size_t n) {
-  return OString(std::string_view(reinterpret_cast<const char*>(p), n));
+  return intercomm5::PrinterText(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 void Debug(const OString& text) { OutputDebugStringW(text.Wide()); }
@@ -44,7 +44,8 @@ void TrvQuery::BuildRequest(OBuffer<BYTE>& buffer, DWORD message) const {
   buffer.Empty();
   intercomm5::AppendHeader(buffer.Vector(), message);
   if (message == kStoreLabels) {
-    intercomm5::AppendString(buffer.Vector(), defaultStore_.Narrow());
+    // The store's name as the printer gave it, byte for byte.
+    intercomm5::AppendString(buffer.Vector(), defaultStoreBytes_.empty() ? defaultStore_.Narrow() : defaultStoreBytes_);
     const BYTE tail[4] = {0x00, 0x01, 0x00, 0x00};
     buffer.Append(tail, 4);
   }
@@ -90,7 +91,10 @@ void TrvQuery::InterpretResponse(DWORD message, const BYTE* reply, std::size_t l
         break;
       }
       const std::uint64_t n = ReadBE32(payload);
-      if (n > 0 && 4 + n <= size) defaultStore_ = Narrow(payload + 4, static_cast<std::size_t>(n));
+      if (n > 0 && 4 + n <= size) {
+        defaultStoreBytes_.assign(reinterpret_cast<const char*>(payload + 4), static_cast<std::size_t>(n));
+        defaultStore_ = Narrow(payload + 4, static_cast<std::size_t>(n));
+      }
       break;
     }
     case kStoreLabels:

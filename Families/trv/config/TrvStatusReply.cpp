@@ -73,7 +73,7 @@ std::uint64_t ParseCurrentJobReply(const BYTE* packet, std::uint64_t left,
   std::uint64_t total = at + 4 + 2 * units;
   if (total > left) return 0;
   if (jobLength > 0)
-    status.SetCurrentSelectedJob(OString(std::string_view(
+    status.SetCurrentSelectedJob(intercomm5::PrinterText(std::string_view(
         reinterpret_cast<const char*>(packet + jobAt), static_cast<std::size_t>(jobLength))));
   return total;
 }

@@ -246,6 +246,10 @@ OString TrvLabelNameFromDocument(const OString& documentName) {
   name.Replace(u'\\', u'_');
   name.Replace(u'/', u'_');
   name.Replace(u':', u'_');
+  // Control characters (NUL included) cannot stand in the header XML, the label XML or a line of
+  // output: each becomes "_" here, once, so that every place the name goes agrees.
+  for (int i = 0; i < name.GetLength(); ++i)
+    if (name[i] < 0x20 || name[i] == 0x7F) name.SetAt(i, u'_');
   return name;
 }
 

@@ -1,44 +1,15 @@
 #include "extmodel.h"
 
 #include <algorithm>
+#include <memory>
 
 extmodel::~extmodel() = default;
 
+// The framework's stock of the "~Stock:" section; a TRV stock needs its raster name.
 Stock* extmodel::CreatePrinterSpecificStock(const OString& name) const {
-  const OString section = OString("~Stock:") + name;
-  const Measurement none;
-  const int formId = GetPropertyInt(section, "Form.ID", 256);
-  const Measurement x = GetPropertyMeasurement(section, "Form.X", none);
-  const Measurement y = GetPropertyMeasurement(section, "Form.Y", none);
-  const Measurement x1 = GetPropertyMeasurement(section, "Form.X1", none);
-  const Measurement x2 = GetPropertyMeasurement(section, "Form.X2", none);
-  const Measurement y1 = GetPropertyMeasurement(section, "Form.Y1", none);
-  const Measurement y2 = GetPropertyMeasurement(section, "Form.Y2", none);
-  const int xres = GetPropertyInt(section, "Resolution.X", 0);
-  const int yres = GetPropertyInt(section, "Resolution.Y", 0);
-  const OString raster = GetPropertyString(section, "Resolution.RasterName", OString());
-  if (raster.IsEmpty()) return nullptr;
-
-  SFORM form;
-  form.X = static_cast<std::uint32_t>(x.Microns());
-  form.Y = static_cast<std::uint32_t>(y.Microns());
-  form.X1 = static_cast<std::uint32_t>(x1.Microns());
-  form.X2 = static_cast<std::uint32_t>(x2.Microns());
-  form.Y1 = static_cast<std::uint32_t>(y1.Microns());
-  form.Y2 = static_cast<std::uint32_t>(y2.Microns());
-  form.Reserved = 0;
-  form.FormID = static_cast<std::uint16_t>(formId);
-
-  auto* stock = new Stock();
-  const int dotsY = GetPropertyInt(section, "Dots.Y", 0);
-  stock->SetName(name);
-  stock->SetFormW(form);
-  stock->SetStockType(4);
-  stock->SetXResolution(xres);
-  stock->SetYResolution(yres);
-  stock->SetRasterName(raster);
-  stock->SetDotsY(dotsY);
-  return stock;
+  std::unique_ptr<Stock> stock(PrinterModel::CreatePrinterSpecificStock(name));
+  if (!stock || stock->GetRasterName().IsEmpty()) return nullptr;
+  return stock.release();
 }
 
 bool extmodel::CanValidateStocks() const { return true; }

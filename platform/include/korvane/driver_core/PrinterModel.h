@@ -97,7 +97,8 @@ public:
   virtual ~PrinterModel();                                                            // 0
   virtual void reserved01();                                                          // 1
   virtual void reserved02();                                                          // 2
-  // A stock built from the model's properties, owned by the caller; the base builds none.
+  // A stock built from the model's "~Stock:" + name section, owned by the caller; null when the
+  // model has no such section.
   virtual Stock* CreatePrinterSpecificStock(const OString& name) const;               // 3
   virtual bool CanValidateStocks() const;                                             // 4
   virtual bool ValidateStocks(std::vector<std::shared_ptr<Stock>>& stocks) const;     // 5

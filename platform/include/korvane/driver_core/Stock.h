@@ -74,6 +74,9 @@ public:
   int GetDotsY() const { return dotsY_; }
   const SFORM& GetForm() const { return form_; }
   bool IsValid() const { return valid_; }
+  // The font group of the stock (its section's "FontGroup" key; empty when it names none).
+  const OString& GetFontGroup() const { return fontGroup_; }
+  void SetFontGroup(const OString& group) { fontGroup_ = group; }
 
 private:
   OString stockName_;
@@ -84,6 +87,7 @@ private:
   int yres_ = 0;
   int dotsY_ = 0;
   SFORM form_;
+  OString fontGroup_;
   bool valid_ = false;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "korvane/driver_core/OString.h"
 
@@ -35,3 +36,13 @@ private:
 
 // CRC-16/ARC: polynomial 0x8005 reflected (0xA001), initial value 0, no final XOR.
 std::uint16_t CRC16(const void* data, std::size_t size, std::uint16_t seed = 0);
+
+// The GS1 modulo-10 check digit ('0' to '9') of the digits of a text, weights 3 and 1 from the
+// right; other characters are ignored.
+char CheckDigit_UCC_MOD10(std::string_view text);
+
+// The UPC-A digits of a UPC-E number, after its number-system digit: the five manufacturer
+// digits, the five product digits and the UPC-A check digit (GS1 zero suppression). The number
+// is six digits (number system 0 taken), seven (number system 0 or 1, then six) or eight (with
+// its check digit, which is worked out again). Any other text comes back unchanged.
+OString UPCE_Expand(const OString& upce);

@@ -32,11 +32,11 @@ public:
   OString text;               // the text as drawn
   OString faceName;
   OString fontSelect;         // "typeface,height in dots,aspect" of the chosen printer font
-  DWORD fileId = 0;           // of a downloaded font; 0 for resident fonts
+  OString fileId;             // file name of a downloaded font; empty for resident fonts
   FieldDataDescription fieldData;
 
   const OString& GetFontSelect() const { return fontSelect; }
-  DWORD GetFileID() const { return fileId; }
+  const OString& GetFileID() const { return fileId; }
 };
 
 // The framework's 1D barcode record.
@@ -157,7 +157,9 @@ struct UTLineData {
   LONG length = 0;
   LONG thickness = 0;
   WORD vertical = 0;
-  WORD diagonal = 0;
+  WORD diagonal = 0;  // not 0: the line runs from (x, y) to (x2, y2)
+  LONG x2 = 0;
+  LONG y2 = 0;
 };
 
 struct UTBoxData {

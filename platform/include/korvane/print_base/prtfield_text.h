@@ -16,7 +16,8 @@ public:
   WORD GetRotation() const { return m_Rotation; }
   // "typeface,height in dots,aspect" of the printer font the drawing chose.
   const OString& GetFontSelect() const { return m_FontSelect; }
-  DWORD GetFileID() const { return m_FileID; }
+  // The file name of the downloaded font the text uses; empty for resident fonts.
+  const OString& GetFileID() const { return m_FileID; }
   // The description of the field's data (FieldData::Set reads it).
   const FieldDataDescription& GetFieldDataDescription() const { return m_FieldDataDescription; }
 
@@ -42,6 +43,6 @@ public:
   OString m_Text;
   OString m_FaceName;
   OString m_FontSelect;
-  DWORD m_FileID;
+  OString m_FileID;
   FieldDataDescription m_FieldDataDescription;
 };

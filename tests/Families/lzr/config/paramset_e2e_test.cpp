@@ -69,6 +69,47 @@ TEST_F(Paramset, AddEditListDelete) {
   EXPECT_EQ(Run({"list"}).out, "Fine  (fine marking on coated labels)\n");
 }
 
+TEST_F(Paramset, ANamedSetReachesTheProjectAndTheMarker) {
+  ASSERT_EQ(Run({"add", "Coarse", "MarkSpeed=9000"}).status, 0);
+  // A page with one text of the weekday: the set marks it, and the day is the marker's code.
+  const std::string draw = R"([{"kind": "text", "x": 30, "y": 30, "font": "Arial,48,0", "fontSize": 14,
+                               "data": ["Day ", {"clock": "%w"}]}])";
+  const fs::path job = root / "day.json";
+  std::ofstream(job) << R"({"family": "LZR", "model": ")" << kModel << R"(", "documentName": "Day.txt",
+    "settings": {"TextParameterSets": "Coarse", "PrintDayOfWeekAsCode": true},
+    "pages": [{"pageType": 0, "draw": )" << draw << "}]}";
+  const Outcome print = Drvhost({"print", job.string(), "--out", (root / "day").string(), "--registry", store.string()});
+  ASSERT_EQ(print.status, 0) << print.err;
+  const std::string project = ReadFile(root / "day" / "unit-02.bin");
+  EXPECT_NE(project.find("<Parameter-Set><CParamDelays><Name type=\"string\">Coarse</Name>"), std::string::npos)
+      << project;
+  EXPECT_NE(project.find("<ParamDelaysName type=\"string\">Coarse</ParamDelaysName>"), std::string::npos);
+  EXPECT_NE(project.find("<MarkSpeed type=\"integer\" value=\"9000\"/>"), std::string::npos);
+  EXPECT_NE(project.find("CLK_A7"), std::string::npos);
+
+  // Edited, the set's new values go; deleted, the text returns to "Default".
+  ASSERT_EQ(Run({"edit", "Coarse", "MarkSpeed=8000"}).status, 0);
+  ASSERT_EQ(Drvhost({"print", job.string(), "--out", (root / "day2").string(), "--registry", store.string()}).status, 0);
+  EXPECT_NE(ReadFile(root / "day2" / "unit-02.bin").find("<MarkSpeed type=\"integer\" value=\"8000\"/>"),
+            std::string::npos);
+  ASSERT_EQ(Run({"delete", "Coarse"}).status, 0);
+  const fs::path plain = root / "plain.json";
+  std::ofstream(plain) << R"({"family": "LZR", "model": ")" << kModel
+                       << R"(", "documentName": "Day.txt", "pages": [{"pageType": 0, "draw": )" << draw << "}]}";
+  ASSERT_EQ(Drvhost({"print", plain.string(), "--out", (root / "day3").string(), "--registry", store.string()}).status, 0);
+  const std::string after = ReadFile(root / "day3" / "unit-02.bin");
+  EXPECT_EQ(after.find("<Parameter-Set>"), std::string::npos);
+  EXPECT_NE(after.find("<ParamDelaysName type=\"string\">Default</ParamDelaysName>"), std::string::npos);
+
+  // The project with the named set goes to the marker.
+  Emulator marker({}, root / "marker", Requests::Quiet, FamilyKit{"LZR", "", kModel});
+  ASSERT_FALSE(marker.address.empty());
+  const Outcome send = Drvhost({"send", (root / "day").string(), "--printer", marker.address});
+  ASSERT_EQ(send.status, 0) << send.err;
+  EXPECT_NE(ReadFile(root / "marker" / "projects" / "Day.xml").find("<Name type=\"string\">Coarse</Name>"),
+            std::string::npos);
+}
+
 TEST_F(Paramset, BadArgumentsFailInOneLineAndSaveNothing) {
   const std::string before = ReadFile(store / "registry.json");
   const std::vector<std::vector<std::string>> bad = {

@@ -48,12 +48,23 @@ TEST_F(LzrEndToEnd, SendStoresTheProjectAndMarksOnce) {
   ASSERT_EQ(send.status, 0) << send.err;
   EXPECT_NE(send.out.find("3 units sent to " + marker.address), std::string::npos) << send.out;
   EXPECT_EQ(ReadFile(store / "projects" / "Sample Project.xml"), SentDocument(units));
+  // Every uploaded graphics file is stored as the bytes its hex data carried.
+  const std::string uploads = ReadFile(units / "unit-01.bin");
+  int files = 0;
+  for (std::size_t at = 0; (at = uploads.find("UPLOADBINARY \"Graphics\\", at)) != std::string::npos; ++files) {
+    const std::size_t name = at + 23, close = uploads.find('"', name), end = uploads.find("\r\n", close);
+    std::string bytes;
+    for (std::size_t i = close + 2; i + 1 < end; i += 2) bytes.push_back(static_cast<char>(std::stoi(uploads.substr(i, 2), nullptr, 16)));
+    EXPECT_EQ(ReadFile(store / "Graphics" / uploads.substr(name, close - name)), bytes);
+    at = end;
+  }
+  EXPECT_GT(files, 0);
 
   const Outcome status = Drvhost({"status", "--model", kLzr.model, "--printer", marker.address});
   ASSERT_EQ(status.status, 0) << status.err;
   EXPECT_NE(status.out.find("status codes: 0xC2000000"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("message: Ready"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("print count: 1 overall, 1 for the selected job"), std::string::npos) << status.out;
+  EXPECT_NE(status.out.find("prints overall: 1\nprints of the selected job: 1"), std::string::npos) << status.out;
   EXPECT_NE(status.out.find("selected job: Sample Project"), std::string::npos) << status.out;
 
   const Outcome info = Drvhost({"info", "--model", kLzr.model, "--printer", marker.address});
@@ -83,9 +94,9 @@ const FaultCase kFaults[] = {
     {"ErrorOnSaveProject", {"--fault", "error=2@SAVEPROJECT"}, "unit-02.bin", "SAVEPROJECT was refused: ERROR 2", 3000},
     {"ErrorOnLoadProject", {"--fault", "error=3@LOADPROJECT"}, "unit-03.bin", "LOADPROJECT was refused: ERROR 3", 3000},
     {"ErrorOnMark", {"--fault", "error=4@MARK"}, "unit-03.bin", "MARK START was refused: ERROR 4", 3000, true},
-    {"ClosesMidTransfer", {"--close-after", "100"}, "unit-02.bin", "the printer closed the connection", 9000},
+    {"ClosesMidTransfer", {"--close-after", "100"}, "unit-01.bin", "the printer closed the connection", 9000},
     {"ClosesMidLine", {"--fault", "closemidline@SAVEPROJECT"}, "unit-02.bin", "the printer closed the connection", 9000},
-    {"FloodsThePort", {"--flood"}, "unit-02.bin", "SETXML", 20000},
+    {"FloodsThePort", {"--flood"}, "unit-01.bin", "UPLOADBINARY", 20000},
     {"EchoesTwice", {"--echo", "1", "--fault", "doubleecho@SAVEPROJECT"}, "unit-02.bin", "SAVEPROJECT was refused", 3000},
 };
 
@@ -126,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LzrSendFaults, ::testing::ValuesIn(kFaults),
 // Slow but within the time-outs: the job goes through.
 TEST_F(LzrEndToEnd, LateWithinTheTimeOutAndTrickleGoThrough) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--fault", "late=4000@SAVEPROJECT"}, std::vector<std::string>{"--trickle", "64/20"}}) {
+       {std::vector<std::string>{"--fault", "late=4000@SAVEPROJECT"}, std::vector<std::string>{"--trickle", "1024/10"}}) {
     Emulator slow(args, root / "slow", Requests::Quiet, kLzr);
     ASSERT_FALSE(slow.address.empty()) << slow.child.err;
     const Outcome send = Drvhost({"send", units.string(), "--printer", slow.address}, milliseconds(30000));

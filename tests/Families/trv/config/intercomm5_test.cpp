@@ -93,6 +93,11 @@ TEST(Intercomm5, ReplyCompleteness) {
       {"hours at 1", 0x42774, Bytes(1, 0), false},
       {"0x461DA counted", 0x461DA, Bytes{0, 2, 9, 9}, true},
       {"0x461DA short", 0x461DA, Bytes{0, 2, 9}, false},
+      {"identity model code", 0x40C01, Bytes{3}, true},
+      {"identity: the first byte of a string", 0x40C01, Bytes{0}, false},
+      {"identity: string short", 0x40C01, Concat({BE32(8), Bytes{'T', 'R', 'V'}}), false},
+      {"identity: string whole", 0x40C01, Str("TRV-9000"), true},
+      {"identity: string and more", 0x40C01, Concat({Str("TRV"), Bytes{1}}), true},
       {"other empty", 0x703FF, Bytes{}, false},
       {"other one byte", 0x703FF, Bytes{0}, true},
   };

@@ -424,6 +424,38 @@ TEST(ProtocolTrvReplies, DrainingIsBoundedAndOversizedRepliesWarn) {
   EXPECT_EQ(rig.debug.lines[0],
             "ProtocolInterface_TRV::ReadPrinterResponsePacket   Warning:  Read in a maximum allocated buffer sizes of "
             "40960\n");
+  // The over-long reply was read to its end and dropped: the next request reads its own reply.
+  EXPECT_EQ(rig.port.PendingBytes(), 0u);
+  ASSERT_TRUE(rig.Send({4, 0, 0x04, 0x1A}));
+  ASSERT_TRUE(rig.proto.Receive(buffer.data(), 65536, &read));
+  Bytes store{5, rig.proto.LastPacketNumber(), 0x04, 0x1A};
+  emu::PutString(store, "[DefaultStore]");
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + read), store);
+}
+
+// The identity is a string or one model-code byte: split after its first byte, the string is
+// still read whole, and a lone byte 0 is model code 0 once the printer is quiet.
+TEST(ProtocolTrvReplies, AnIdentitySplitAfterItsFirstByteIsReadWhole) {
+  for (const std::string& identity : {std::string("TRV-9000 SN 77"), std::string()}) {
+    Rig rig;
+    rig.engine.Handle(0x40C01, emu::TrvEngine::Fixed(0), [identity](emu::TrvEngine&, const emu::TrvRequest&) {
+      Bytes p;
+      if (identity.empty()) p.push_back(0);
+      else emu::PutString(p, identity);
+      return emu::TrvReply{std::nullopt, p};
+    });
+    rig.engine.InjectFault(Fault(emu::TrvFault::SlowPieces, 100, 1));
+    rig.proto.OnPreQuery();
+    ASSERT_TRUE(rig.Send({4, 0, 0x0C, 0x01}));
+    BYTE buffer[64];
+    std::uint32_t read = 0;
+    ASSERT_TRUE(rig.proto.Receive(buffer, sizeof buffer, &read)) << identity;
+    Bytes whole{5, 0, 0x0C, 0x01};
+    if (identity.empty()) whole.push_back(0);
+    else emu::PutString(whole, identity);
+    EXPECT_EQ(Bytes(buffer, buffer + read), whole);
+    EXPECT_EQ(rig.port.PendingBytes(), 0u);
+  }
 }
 
 // ---- queries and the status exchange ----

@@ -111,6 +111,9 @@ TEST(TrvDevice, LabelNameFromTheDocumentName) {
       // The name is a file name in the printer's store: separators cannot pick another folder.
       {"..\\..\\System\\boot.lbl", ".._.._System_boot"},
       {"C:/jobs/x.prn", "C__jobs_x"},
+      // Control characters cannot stand in the XML or the select command.
+      {"Tab\tBell\a\x7F\x1F.txt", "Tab_Bell___"},
+      {"Line\nBreak\r.txt", "Line_Break_"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.document);

@@ -1,0 +1,3 @@
+#include "extstream.h"
+
+extstream::~extstream() = default;
