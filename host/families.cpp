@@ -1,5 +1,9 @@
 #include "families.h"
 
+#include <map>
+
+#include "korvane/config_base/UControls.h"
+
 namespace drvhost {
 
 namespace {
@@ -21,6 +25,23 @@ std::string FamilyCodes() {
   std::string codes;
   for (const Family& f : Table()) codes += (codes.empty() ? "" : ", ") + std::string(f.code);
   return codes;
+}
+
+namespace {
+std::multimap<std::string, std::span<const std::pair<int, const char*>>>& Texts() {
+  static std::multimap<std::string, std::span<const std::pair<int, const char*>>> texts;
+  return texts;
+}
+}  // namespace
+
+RegisterFamilyTexts::RegisterFamilyTexts(const char* code, std::span<const std::pair<int, const char*>> texts) {
+  Texts().emplace(code, texts);
+}
+
+void ApplyFamilyTexts(const Family& family) {
+  auto [from, to] = Texts().equal_range(family.code);
+  for (auto it = from; it != to; ++it)
+    for (const auto& [id, text] : it->second) ULocale::SetString(id, OString::FromUtf8(text));
 }
 
 std::string DescribeUnit(const Family& family, const Unit& unit) {

@@ -145,6 +145,14 @@ struct RegisterFamily {
   explicit RegisterFamily(const Family& family);
 };
 
+// The framework's texts by id that a family's pages and controls show (for example the name of
+// an option a setting may name), registered from the family's file beside its RegisterFamily and
+// set by ApplyFamilyTexts before the family's user-interface object is made.
+struct RegisterFamilyTexts {
+  RegisterFamilyTexts(const char* code, std::span<const std::pair<int, const char*>> texts);
+};
+void ApplyFamilyTexts(const Family& family);
+
 // The family of that code (upper case), or nullptr.
 const Family* FindFamily(const std::string& code);
 // The registered family codes, comma-separated, in the order of the table (for messages).

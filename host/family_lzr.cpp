@@ -76,6 +76,15 @@ constexpr std::pair<int, const char*> kInformationTexts[] = {
     {10526, "Prints since reset"},
 };
 
+// Texts of the parameter-set pages and controls; a setting names a set by its name, or the
+// model-default set by "Default".
+constexpr std::pair<int, const char*> kUiTexts[] = {
+    {10429, "New parameter set"},
+    {10440, "Name"},
+    {10446, "Description"},
+    {10455, "Default"},
+};
+
 // The marker's own message.
 void PrintLzrStatusExtras(const CommunicationLayer::StatusResponse& status) {
   std::printf("message: %s\n", status.StatusText.IsEmpty() ? "(none)" : status.StatusText.ToUtf8().c_str());
@@ -91,6 +100,7 @@ const RegisterFamily registration({
     .informationAction = 15,
     .printStatusExtras = PrintLzrStatusExtras,
 });
+const RegisterFamilyTexts texts("LZR", kUiTexts);
 
 }  // namespace
 }  // namespace drvhost

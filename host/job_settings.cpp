@@ -45,6 +45,18 @@ std::string ValueText(PrintPropertyControl& control, const std::string& key, con
 
   if (auto* options = dynamic_cast<PrintPropertyControl_Options*>(&control)) {
     const PrintPropertyOptionList& list = options->GetOptionList();
+    // An option may also be named by its text (a parameter set by its name).
+    if (value.is_string()) {
+      std::string names;
+      for (int i = 0; i < list.GetCount(); ++i) {
+        const std::string text = list.GetAt(i).text.ToUtf8();
+        if (text == value.get<std::string>()) return std::to_string(list.GetAt(i).value);
+        names += (i ? ", \"" : "\"") + text + "\"";
+      }
+      std::string numbers;
+      for (int i = 0; i < list.GetCount(); ++i) numbers += (i ? ", " : "") + std::to_string(list.GetAt(i).value);
+      fail("must be an integer (one of " + numbers + ") or the name of an option (" + names + "), not " + shown);
+    }
     std::string allowed;
     for (int i = 0; i < list.GetCount(); ++i) allowed += (i ? ", " : "") + std::to_string(list.GetAt(i).value);
     if (!value.is_number_integer()) fail("must be an integer, one of " + allowed);
@@ -123,6 +135,7 @@ std::unique_ptr<AppliedSettings> AppliedSettings::Apply(const json& settings, co
 
   // The framework's user-interface object for the job's printer, set up as for a printer that is
   // opened: initialised for the printer, which registers its print-ticket controls.
+  ApplyFamilyTexts(family);
   state->printer = korvane::config::AddPrinter(info, OString("FILE"));
   state->ui = create();
   if (state->ui == nullptr || !state->ui->init(state->printer, nullptr, 0, 0) ||

@@ -135,7 +135,14 @@ ppInformation::Tab& ppInformation::CurrentTab() {
 
 void ppInformation::Info_TabStops(int first, int second) { CurrentTab().tabStops = {first, second}; }
 
-void ppInformation::Info_Header(const OString& text) { CurrentTab().header = text; }
+// The tab's first header heads it; a header after lines heads the next group of lines.
+void ppInformation::Info_Header(const OString& text) {
+  Tab& tab = CurrentTab();
+  if (tab.lines.empty())
+    tab.header = text;
+  else
+    tab.lines.push_back(Line{text, OString()});
+}
 
 void ppInformation::Info_Item(const OString& label, const OString& value) {
   CurrentTab().lines.push_back(Line{label, value});

@@ -1,6 +1,7 @@
 #include "korvane/driver_core/ORegistry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,9 +123,62 @@ public:
     return false;
   }
 
-  // Reads the file again, applies the change and writes the store back.
-  bool Update(const std::string& path, const StoredValue& value) {
+  // In a batch, changes stay in memory until Commit.
+  void BeginBatch() {
     Load();
+    batch_ = true;
+    dirty_ = false;
+  }
+  bool Commit() {
+    const bool wasBatch = batch_;
+    batch_ = false;
+    if (!wasBatch || !dirty_) return error_.empty();
+    dirty_ = false;
+    if (!error_.empty()) return false;
+    if (Save()) return true;
+    loaded_ = false;
+    return false;
+  }
+  void DropBatch() {
+    if (batch_) loaded_ = false;
+    batch_ = false;
+    dirty_ = false;
+  }
+
+  // Deletes a key with everything below it, or a value of a key.
+  bool Remove(const std::string& path, const std::string& value, bool isKey) {
+    if (!batch_) Load();
+    if (!error_.empty()) return false;
+    bool changed = false;
+    if (isKey) {
+      const std::string folded = Fold(path);
+      for (auto it = keys_.begin(); it != keys_.end();) {
+        const bool below = it->first.size() > folded.size() && it->first.compare(0, folded.size(), folded) == 0 &&
+                           it->first[folded.size()] == '\\';
+        if (it->first == folded || below) {
+          it = keys_.erase(it);
+          changed = true;
+        } else {
+          ++it;
+        }
+      }
+    } else {
+      auto key = keys_.find(Fold(path));
+      if (key != keys_.end()) {
+        const std::string folded = Fold(value);
+        auto& values = key->second.values;
+        const auto before = values.size();
+        values.erase(std::remove_if(values.begin(), values.end(), [&](const StoredValue& v) { return Fold(v.name) == folded; }),
+                     values.end());
+        changed = values.size() != before;
+      }
+    }
+    return Store(changed);
+  }
+
+  // Reads the file again (outside a batch), applies the change and writes the store back.
+  bool Update(const std::string& path, const StoredValue& value) {
+    if (!batch_) Load();
     if (!error_.empty()) return false;
     StoredKey& key = keys_[Fold(path)];
     if (key.path.empty()) key.path = path;
@@ -137,12 +191,22 @@ public:
     } else {
       key.values.push_back(value);
     }
+    return Store(true);
+  }
+
+private:
+  // After a change: saved now, or kept for the batch's Commit.
+  bool Store(bool changed) {
+    if (!changed) return true;
+    if (batch_) {
+      dirty_ = true;
+      return true;
+    }
     if (Save()) return true;
     loaded_ = false;
     return false;
   }
 
-private:
   void Load() {
     loaded_ = true;
     error_.clear();
@@ -280,6 +344,8 @@ private:
 
   std::string folder_;
   bool loaded_ = false;
+  bool batch_ = false;
+  bool dirty_ = false;
   std::string error_;
   std::map<std::string, StoredKey> keys_;  // by folded path
 };
@@ -301,7 +367,9 @@ ORegistry& ORegistry::operator=(const ORegistry& other) {
   return *this;
 }
 
-ORegistry::~ORegistry() = default;
+ORegistry::~ORegistry() {
+  if (store_) store_->DropBatch();
+}
 
 void ORegistry::SetView(int view) {
   view_ = view;
@@ -388,6 +456,22 @@ bool ORegistry::SetBinary(const OString& name, const void* data, DWORD size) {
   return Write(name, TypeBinary, std::string(static_cast<const char*>(data), data ? size : 0), 0);
 }
 
+bool ORegistry::Delete(const OString& name, bool isKey) {
+  if (folder_.IsEmpty()) return false;
+  const std::string key = NormalKey(currentKey_);
+  if (isKey) {
+    const std::string sub = NormalKey(name);
+    return Store().Remove(key.empty() ? sub : key + "\\" + sub, std::string(), true);
+  }
+  return Store().Remove(key, name.ToUtf8(), false);
+}
+
+void ORegistry::BeginBatch() {
+  if (!folder_.IsEmpty()) Store().BeginBatch();
+}
+
+bool ORegistry::Commit() { return folder_.IsEmpty() ? false : Store().Commit(); }
+
 OString ORegistry::GetStoreFolder() const { return folder_; }
 
 std::string ORegistry::GetError() { return folder_.IsEmpty() ? std::string() : Store().Error(); }
@@ -418,13 +502,55 @@ std::shared_ptr<ORegistrySynchronizer> SynchronizerFor(const OString& folder) {
   }
   std::shared_ptr<ORegistrySynchronizer> sync = table[key].lock();
   if (!sync) {
-    sync = std::make_shared<ORegistrySynchronizer>();
+    sync = std::make_shared<ORegistrySynchronizer>(folder.ToUtf8());
     table[key] = sync;
   }
   return sync;
 }
 
 }  // namespace
+
+ORegistrySynchronizer::~ORegistrySynchronizer() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ORegistrySynchronizer::Lock() {
+  mutex_.lock();
+  if (depth_++ > 0) return;
+  failed_ = false;
+  error_.clear();
+  if (folder_.empty()) return;
+  fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // No store folder yet: there is no store another process could be writing.
+  if (fd_ < 0 && errno == ENOENT) return;
+  if (fd_ < 0) {
+    failed_ = true;
+    error_ = "registry store folder " + folder_ + " cannot be opened";
+    return;
+  }
+  const ULONGLONG start = GetTickCount64();
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (GetTickCount64() - start >= LockWaitMs) break;
+    ::Sleep(50);
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    failed_ = true;
+    error_ = "registry store " + folder_ + " is locked by another process (waited " +
+             std::to_string(LockWaitMs / 1000) + " s)";
+  }
+}
+
+void ORegistrySynchronizer::Unlock() {
+  if (--depth_ == 0 && fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+  }
+  mutex_.unlock();
+}
 
 PrinterRegistry::PrinterRegistry(const OString& storeFolder) : ORegistry(storeFolder), sync_(SynchronizerFor(storeFolder)) {}
 

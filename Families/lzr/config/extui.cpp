@@ -2,9 +2,13 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "LzrPropertyControls.h"
+#include "ParameterSetLimits.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/driver_core/PrinterModel.h"
+#include "ppOptions.h"
+#include "ppParameterSetPages.h"
 #include "ppPrinterInformation.h"
 
 extui::extui() = default;
@@ -21,7 +25,15 @@ bool extui::IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag
   return true;
 }
 
-long extui::AddPages(long flags) { return prtui::AddPages(flags); }
+long extui::AddPages(long flags) {
+  long count = prtui::AddPages(flags);
+  if ((flags & 2) != 0) {
+    AddPage(OString("PAGE_OPTIONS"), &ppOptions::DialogProc);
+    AddPage(OString("LASER_MARKER_OPTIONS"), &ppOptionsParameterSet::DialogProc);
+    count += 2;
+  }
+  return count;
+}
 
 void extui::GetCacheParameters(CacheParameters& parameters) { ExtUiCommon::GetCacheParameters(parameters); }
 
@@ -54,7 +66,21 @@ void ResetLzrConfiguration(prtconfig* config, const PrinterModel* model) {
 }  // namespace
 
 void extui::RegisterPropertyControls(int type) {
-  ExtUiCommon::RegisterPropertyControls(*this, type, ResetLzrConfiguration);
+  PrintPropertyControlFactory* factory = ExtUiCommon::RegisterPropertyControls(*this, type, ResetLzrConfiguration);
+  if (factory == nullptr) return;
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_printOption,
+                                                      &PropertyControl_PrintOption::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_printDayOfWeekAsCode,
+                                                      &PropertyControl_PrintDayOfWeekAsCode::Create, false);
+  if (!HasLaserMarker(factory->GetModel())) return;
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_textParameterSets,
+                                                      &PropertyControl_TextParameterSets::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_barcode1DParameterSets,
+                                                      &PropertyControl_Barcode1DParameterSets::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_barcode2DParameterSets,
+                                                      &PropertyControl_Barcode2DParameterSets::Create, false);
+  PrintPropertyControlGroup_Bindings::RegisterControl(factory, &m_controls.m_drawingParameterSets,
+                                                      &PropertyControl_DrawingParameterSets::Create, false);
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {

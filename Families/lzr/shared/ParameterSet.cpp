@@ -125,4 +125,5 @@ void LoadParameterSets(ParameterSetList& list) {
     registry.SetView(ORegistry::PrinterlessView);
     ReadSets(list, registry, base);
   }
+  list.MarkSaved();
 }

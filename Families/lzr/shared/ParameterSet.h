@@ -3,6 +3,8 @@
 // name) and the list a job loads.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "korvane/driver_core/ONamedList.h"
 #include "korvane/driver_core/OString.h"
@@ -18,6 +20,18 @@ public:
   ParameterSet();
   // The model-default set: the numbers and laser type from the model.
   explicit ParameterSet(const PrinterModel* model);
+  ParameterSet(const ParameterSet& other) = default;
+  // Copies the name, the id, the texts, every number and both flags (ParameterSetStore.cpp).
+  ParameterSet& operator=(const ParameterSet& other);
+
+  // The set's name becomes name, and its id the CRC-32 of it.
+  void SetParameterSetName(const OString& name);
+  // Writes the sixteen stored values under the registry's current key; false when a write fails.
+  bool WriteParameterSet(ORegistry& registry) const;
+  // Bounds the values by the model's limits (ParameterSetLimits.h).
+  void ClampParameterSet(const PrinterModel* model);
+  // The key a set is found by: the CRC-32 of its name while it is kept, else 0.
+  std::uint32_t Key() const;
 
   std::uint32_t Id;
   std::int32_t StepPeriod = 30;
@@ -62,9 +76,39 @@ public:
   // model-default set (null before a load).
   ParameterSet* Find(std::uint32_t id) const;
 
+  // What the configuration module does with the list (ParameterSetStore.cpp).
+  // Appends every kept set, in list order.
+  void CollectKeptParameterSets(std::vector<ParameterSet*>& sets) const;
+  // The first set whose key (ParameterSet::Key) equals id, else the model-default set.
+  ParameterSet* FindParameterSetById(std::uint32_t id) const;
+  // The scratch set, made on first use from the model (not a default set); the list owns it.
+  ParameterSet* GetScratchParameterSet();
+  // Resolves a clash of set's name with another set of the list: a removed set of that name is
+  // taken out (the new set takes its place) when takeOverRemoved, else left alone; a kept one
+  // makes set's name the entry name + " #" + n, for the first n whose name no set holds, letter
+  // case ignored.
+  void MakeParameterSetNameUnique(ParameterSet* set, bool takeOverRemoved = true);
+  // Whether set may carry its name: not empty, no backslash, no other kept set's name that
+  // differs in letter case only. False with a message for a person.
+  bool IsParameterSetNameAllowed(const ParameterSet* set, OString* message) const;
+  // Writes the kept sets and deletes the removed ones when anything changed since the list was
+  // loaded or last saved; true when it wrote. False when nothing changed, in printerless mode,
+  // or when the store could not be written (SaveError says why; the next save tries again).
+  bool SaveParameterSets();
+  // The list as it stands counts as saved (LoadParameterSets calls it).
+  void MarkSaved();
+  bool HasUnsavedChanges() const;
+
   const PrinterModel* Model = nullptr;  // not owned
   ParameterSet* ModelDefault = nullptr;
   ParameterSet* Scratch = nullptr;
+  std::uint32_t SavedCombinedId = 0;  // the combined id after the last save
+  std::uint32_t SelectedId = 0;       // the key of the set selected on the manage page
+  std::string SaveError;              // why the last save failed; empty otherwise
+
+private:
+  std::string Snapshot() const;
+  std::string saved_;  // the list as last loaded or saved
 };
 
 // The base key of a model's stored sets: "PARAMETERSET:" + manufacturer + "\".

@@ -45,7 +45,8 @@ public:
     CommunicationLayer::QueryResponse reply;  // every reply byte, in the order received
     std::uint32_t consumed = 0;            // what the parser answered
   };
-  // BuildStatusQuery, OnPreStatus, Send, Receive until it brings no more bytes, OnPostStatus,
+  // BuildStatusQuery, OnPreStatus, Send, Receive until it brings no more bytes (or answers true
+  // without filling its buffer), OnPostStatus,
   // ParseStatusReply. True when the query went out and reply bytes came. An exception of the
   // protocol object ends the exchange (OnPostStatus still runs) and is reported as its failure.
   bool ExchangeStatus(CommunicationLayer::StatusResponse& status, StatusExchange* detail = nullptr);

@@ -65,6 +65,17 @@ public:
   bool SetBool(const OString& name, bool value);
   bool SetDWORD(const OString& name, std::int32_t value);
   bool SetBinary(const OString& name, const void* data, DWORD size);
+  // isKey true: deletes the subkey name of the current key with everything below it; false:
+  // deletes the value name of the current key. True when it is gone (also when it was never
+  // there); false when there is no store or it is damaged, or the file cannot be written.
+  bool Delete(const OString& name, bool isKey);
+
+  // Between BeginBatch and Commit, writes and deletes of this object change the store in memory
+  // only (read afresh at BeginBatch); Commit replaces the store file once with all of them, so a
+  // process killed in between leaves the store as it was. Commit answers whether the file was
+  // written (true when nothing changed); an object destroyed without Commit drops the batch.
+  void BeginBatch();
+  bool Commit();
 
   // The folder of the store this object reads (empty: none).
   OString GetStoreFolder() const;
@@ -80,6 +91,7 @@ public:
 private:
   ORegistryStore& Store();
   bool Write(const OString& name, int type, const std::string& text, std::int64_t number);
+  bool batch_ = false;
 
   OString folder_;
   int view_ = 0;
@@ -87,14 +99,29 @@ private:
   std::shared_ptr<ORegistryStore> store_;
 };
 
-// What OAutoLock holds: one per printer store in a process, recursive.
+// What OAutoLock holds: one per printer store in a process, recursive. The outermost Lock also
+// takes an exclusive flock on the store folder itself (no file is made for it), so other
+// processes are kept out too; it waits at most LockWaitMs on the process clock, after which Lock still holds the
+// process's lock but LockFailed answers true (with a one-line reason) and writers give up.
 class ORegistrySynchronizer {
 public:
-  void Lock() { mutex_.lock(); }
-  void Unlock() { mutex_.unlock(); }
+  static constexpr DWORD LockWaitMs = 10000;
+
+  explicit ORegistrySynchronizer(std::string folder = std::string()) : folder_(std::move(folder)) {}
+  ~ORegistrySynchronizer();
+  void Lock();
+  void Unlock();
+  // While held: whether the other processes could not be kept out.
+  bool LockFailed() const { return failed_; }
+  const std::string& LockError() const { return error_; }
 
 private:
   std::recursive_mutex mutex_;
+  std::string folder_;
+  int depth_ = 0;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string error_;
 };
 
 // The registry of one printer, with the synchronizer that every reader and writer of the
@@ -115,6 +142,9 @@ public:
   ~OAutoLock();
   OAutoLock(const OAutoLock&) = delete;
   OAutoLock& operator=(const OAutoLock&) = delete;
+  // Held, and other processes kept out (see ORegistrySynchronizer::LockFailed).
+  bool IsExclusive() const { return held_ && !sync_.LockFailed(); }
+  const std::string& Error() const { return sync_.LockError(); }
 
 private:
   ORegistrySynchronizer& sync_;

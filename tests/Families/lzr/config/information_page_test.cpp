@@ -51,12 +51,11 @@ TEST_F(InformationPage, FillsTheIdentityAndCounterGroups) {
   EXPECT_TRUE(page->GetLastRefreshResult());
   ASSERT_EQ(page->GetTabs().size(), 1u);
   const ppInformation::Tab& tab = page->GetTabs()[0];
-  EXPECT_EQ(Describe(tab)[0], "S10432 | 125 300 | S10520");
   EXPECT_EQ(Describe(tab),
-            (std::vector<std::string>{"S10432 | 125 300 | S10520", "S10514=4.2.1", "S10515=LZR-100-0042",
+            (std::vector<std::string>{"S10432 | 125 300 | S10513", "S10514=4.2.1", "S10515=LZR-100-0042",
                                       "S10516=ERROR 9", "S10517=L-20002", "S10518=S-30003",
-                                      "S10519=EXTERNAL", "S10521=0", "S10522=5120", "S10523=2048", "S10524=0",
-                                      "S10525=120", "S10526=0"}));
+                                      "S10519=EXTERNAL", "S10520=", "S10521=0", "S10522=5120", "S10523=2048",
+                                      "S10524=0", "S10525=120", "S10526=0"}));
   // The twelve lines went to the marker in the table's order.
   ASSERT_EQ(engine.lines.size(), 12u);
   EXPECT_EQ(engine.lines.front(), "GETVERSION");

@@ -38,6 +38,8 @@ const CutCase kCuts[] = {
     {"ShortAndLongLines", "AB\r\nGETMARKMODE\r\n", "GETMARKMODE\r\n"},
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 class Cutting : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(Cutting, WritesEachCompleteLineOfFiveBytesOrMore) {
@@ -163,6 +165,8 @@ const TimeoutCase kTimeouts[] = {
     {"OverLong", LzrFault::OverLong, 0, 70000, false},
     {"Error", LzrFault::Error, 0, 1, false},
 };
+
+void PrintTo(const TimeoutCase& c, std::ostream* os) { *os << c.name; }
 
 class Timeouts : public ::testing::TestWithParam<TimeoutCase> {};
 

@@ -48,6 +48,17 @@ TEST_F(LzrEndToEnd, SendStoresTheProjectAndMarksOnce) {
   ASSERT_EQ(send.status, 0) << send.err;
   EXPECT_NE(send.out.find("3 units sent to " + marker.address), std::string::npos) << send.out;
   EXPECT_EQ(ReadFile(store / "projects" / "Sample Project.xml"), SentDocument(units));
+  // Every uploaded graphics file is stored as the bytes its hex data carried.
+  const std::string uploads = ReadFile(units / "unit-01.bin");
+  int files = 0;
+  for (std::size_t at = 0; (at = uploads.find("UPLOADBINARY \"Graphics\\", at)) != std::string::npos; ++files) {
+    const std::size_t name = at + 23, close = uploads.find('"', name), end = uploads.find("\r\n", close);
+    std::string bytes;
+    for (std::size_t i = close + 2; i + 1 < end; i += 2) bytes.push_back(static_cast<char>(std::stoi(uploads.substr(i, 2), nullptr, 16)));
+    EXPECT_EQ(ReadFile(store / "Graphics" / uploads.substr(name, close - name)), bytes);
+    at = end;
+  }
+  EXPECT_GT(files, 0);
 
   const Outcome status = Drvhost({"status", "--model", kLzr.model, "--printer", marker.address});
   ASSERT_EQ(status.status, 0) << status.err;
@@ -126,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LzrSendFaults, ::testing::ValuesIn(kFaults),
 // Slow but within the time-outs: the job goes through.
 TEST_F(LzrEndToEnd, LateWithinTheTimeOutAndTrickleGoThrough) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--fault", "late=4000@SAVEPROJECT"}, std::vector<std::string>{"--trickle", "256/20"}}) {
+       {std::vector<std::string>{"--fault", "late=4000@SAVEPROJECT"}, std::vector<std::string>{"--trickle", "1024/10"}}) {
     Emulator slow(args, root / "slow", Requests::Quiet, kLzr);
     ASSERT_FALSE(slow.address.empty()) << slow.child.err;
     const Outcome send = Drvhost({"send", units.string(), "--printer", slow.address}, milliseconds(30000));

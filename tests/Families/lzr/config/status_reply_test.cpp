@@ -66,6 +66,8 @@ const StateCase kStates[] = {
     {"MessageOfSeveralWords", "1 0 Ready to mark", 0xC2000000u, "Ready to mark"},
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
 class States : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(States, CodeAndMessage) {
