@@ -34,10 +34,6 @@ function(korvane_fuzz_inputs id target)
     # a family without one yet has its print core.
     if(TARGET ${group}_config)
       target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
-      # Targets that render through the print module need its core too.
-      if(TARGET ${group}_print)
-        target_link_libraries(${target} PRIVATE ${group}_print)
-      endif()
     else()
       target_link_libraries(${target} PRIVATE ${group}_print korvane_testkit)
     endif()
