@@ -31,8 +31,9 @@ function(korvane_fuzz_inputs id target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
   if(FAM IN_LIST KORVANE_FAMILIES)
     # A family's parsers: its configuration core holds them all, with the shared core under it;
-    # a family without one yet has its print core.
-    if(TARGET ${group}_config)
+    # a family without one yet has its print core, and so have the targets that render drawing
+    # records (drawing_records, print_*), since the two cores define the same exports.
+    if(TARGET ${group}_config AND NOT name MATCHES "^(drawing_records|print_.*)$")
       target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
     else()
       target_link_libraries(${target} PRIVATE ${group}_print korvane_testkit)

@@ -77,6 +77,7 @@ int RunInfo(const InfoOptions& options, const GlobalOptions& global) {
   const PrinterAddress printer = ParsePrinterAddress(options.printer);
   const PrinterSetup setup = ResolvePrinter("info", options.model);
   const Family& family = *setup.family;
+  if (family.showInformation) return family.showInformation(setup.info, printer, global.moduleDir);
   if (family.informationAction == 0) throw HostError("family " + std::string(family.code) + " has no printer-information dialog");
   auto module = ConfigModule::Load(family, global.moduleDir);
   auto* open = module->Export<prtui*(HANDLE)>("DAL_Printer_Open");
@@ -140,8 +141,8 @@ std::function<int()> SetupInfo(CLI::App& command, const GlobalOptions& global) {
 }
 
 const RegisterCommand registration("info",
-                                   "the printer-information dialog's tabs, read from a printer (gives up after 30 s "
-                                   "of silence)",
+                                   "the printer-information dialog's tabs, read from a printer (a silent printer: 30 s, "
+                                   "then it gives up)",
                                    &SetupInfo);
 
 }  // namespace

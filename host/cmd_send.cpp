@@ -64,7 +64,8 @@ std::function<int()> SetupSend(CLI::App& command, const GlobalOptions& global) {
   return [options, &global] { return RunSend(*options, global); };
 }
 
-const RegisterCommand registration("send", "send rendered units to a printer", &SetupSend);
+const RegisterCommand registration("send", "send rendered units to a printer (a silent printer: 5 s, then it gives up)",
+                                   &SetupSend);
 
 }  // namespace
 }  // namespace drvhost

@@ -44,6 +44,8 @@ int RunSetClock(const SetClockOptions& options, const GlobalOptions& global) {
     GetLocalTime(&time);
   }
   const PrinterSetup setup = ResolvePrinter("setclock", options.model);
+  if (!setup.family->setsClock)
+    throw HostError("family " + std::string(setup.family->code) + " has no clock command: its printers' clocks cannot be set");
   auto module = ConfigModule::Load(*setup.family, global.moduleDir);
   auto port = OpenLink(*setup.family, printer, global.verbose);
   auto protocol = module->MakeProtocol(*port, setup.info);
@@ -64,7 +66,8 @@ std::function<int()> SetupSetClock(CLI::App& command, const GlobalOptions& globa
   return [options, &global] { return RunSetClock(*options, global); };
 }
 
-const RegisterCommand registration("setclock", "set a printer's clock", &SetupSetClock);
+const RegisterCommand registration("setclock", "set a printer's clock (a silent printer: 5 s, then it gives up)",
+                                   &SetupSetClock);
 
 }  // namespace
 }  // namespace drvhost

@@ -88,7 +88,7 @@ std::function<int()> SetupStatus(CLI::App& command, const GlobalOptions& global)
   return [options, &global] { return RunStatus(*options, global); };
 }
 
-const RegisterCommand registration("status", "one status exchange with a printer (gives up after 20 s of silence)",
+const RegisterCommand registration("status", "one status exchange with a printer (a silent printer: 20 s, then it gives up)",
                                    &SetupStatus);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "korvane/driver_core/Debug.h"
 #include "korvane/driver_core/ModuleLibrary.h"
+#include "names.h"
 
 namespace drvhost {
 
@@ -47,7 +48,10 @@ int RunDrvhost(int argc, char** argv) {
   GlobalOptions global;
   app.add_option("--module-dir", global.moduleDir, "where the family modules are (default: beside drvhost)")
       ->type_name("DIR");
-  app.add_flag("--verbose", global.verbose, "the modules' debug output and event log on standard error");
+  app.add_flag("--verbose", global.verbose,
+               "on standard error: each request to the printer and its reply summarised (message, packet "
+               "number, length), the modules' debug output and the event log; drvhost status also prints the "
+               "raw status codes");
   app.require_subcommand(0, 1);
   app.allow_extras();  // a word that names no command is reported below, as an unknown command
 
@@ -86,14 +90,15 @@ int RunDrvhost(int argc, char** argv) {
     std::fputs(app.help().c_str(), stderr);
     return 2;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "drvhost: %s\n", e.what());
+    std::fprintf(stderr, "drvhost: %s\n", Printable(e.what()).c_str());
     return 2;
   } catch (const HostError& e) {
-    std::fprintf(stderr, "drvhost: %s\n", e.what());
+    // Names quoted in the line may hold control characters: escaped, the line stays one line.
+    std::fprintf(stderr, "drvhost: %s\n", Printable(e.what()).c_str());
   } catch (const korvane::ModuleError& e) {
-    std::fprintf(stderr, "drvhost: %s\n", e.what());
+    std::fprintf(stderr, "drvhost: %s\n", Printable(e.what()).c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "drvhost: %s: %s\n", name.c_str(), e.what());
+    std::fprintf(stderr, "drvhost: %s: %s\n", name.c_str(), Printable(e.what()).c_str());
   }
   return 1;
 }

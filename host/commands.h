@@ -17,7 +17,7 @@ namespace drvhost {
 // The options every command understands, given before or after the command name.
 struct GlobalOptions {
   std::string moduleDir;  // --module-dir DIR: where the family modules are
-  bool verbose = false;   // --verbose: debug output of the modules to standard error
+  bool verbose = false;   // --verbose: requests and replies summarised, the modules' debug output and event log
 };
 
 // Declares the command's arguments and options on its subcommand and answers what runs the

@@ -13,8 +13,13 @@ class StatusResponse;
 }
 struct PrinterInfo;
 
+namespace korvane {
+class IPort;
+}
+
 namespace drvhost {
 struct JobFile;
+struct PrinterAddress;
 }
 
 namespace drvhost {
@@ -90,6 +95,16 @@ struct Family {
   // The family's keys of the model file's [Model] section with the kind of value each takes;
   // drvhost print refuses a model whose value is not of its kind.
   std::span<const ModelKey> modelKeys = {};
+  // Whether the family's printers have a clock drvhost setclock can set.
+  bool setsClock = true;
+  // For a family without a protocol object: what a unit just sent asks of the printer, read from
+  // the port (index: the unit's place in the job, from 0). A failure line ends the send ("" when
+  // fine); may be null.
+  std::string (*afterUnitSent)(const Unit& unit, std::size_t index, korvane::IPort& port,
+                               const PrinterInfo& info) = nullptr;
+  // drvhost info for a family that shows its printer's settings instead of an information
+  // dialog; answers the exit status (HostError on failure); may be null.
+  int (*showInformation)(const PrinterInfo& info, const PrinterAddress& printer, const std::string& moduleDir) = nullptr;
 };
 
 // What drvhost status prints, as the family reads it.

@@ -1,10 +1,14 @@
-// The LZR family in drvhost: its modules and the units of its job data, which are command
-// lines ending in CR LF: the image uploads, the project lines and the load-and-mark lines.
+// The LZR family in drvhost: its modules, the units of its job data (command lines ending in
+// CR LF: the image uploads, the project lines and the load-and-mark lines), its
+// printer-information dialog and the marker's message in its status.
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "families.h"
+#include "korvane/config_base/StatusResponse.h"
 
 namespace drvhost {
 namespace {
@@ -51,15 +55,41 @@ std::string DescribeLzrUnit(const Unit& u) {
   return "data";
 }
 
+// The framework's texts of the information dialog (LZR's own ids).
+constexpr std::pair<int, const char*> kInformationTexts[] = {
+    {494, "not reported"},
+    {552, "Printer information"},
+    {10432, "Laser marker"},
+    {10513, "Identity"},
+    {10514, "Version"},
+    {10515, "Printer ID"},
+    {10516, "Controller serial number"},
+    {10517, "Laser serial number"},
+    {10518, "Scanner serial number"},
+    {10519, "Mark mode"},
+    {10520, "Counters"},
+    {10521, "Print counter"},
+    {10522, "Controller run time"},
+    {10523, "Laser run time"},
+    {10524, "Prints of the loaded project"},
+    {10525, "Overall prints"},
+    {10526, "Prints since reset"},
+};
+
+// The marker's own message.
+void PrintLzrStatusExtras(const CommunicationLayer::StatusResponse& status) {
+  std::printf("message: %s\n", status.StatusText.IsEmpty() ? "(none)" : status.StatusText.ToUtf8().c_str());
+}
+
 const RegisterFamily registration({
     .code = "LZR",
     .printModule = "Korvane_PrintModule_LZR.so",
     .configModule = "Korvane_ConfigModule_LZR.so",
     .hasProtocol = true,
     .describeUnit = DescribeLzrUnit,
-    .informationTexts = {},
-    .informationAction = 0,
-    .printStatusExtras = nullptr,
+    .informationTexts = kInformationTexts,
+    .informationAction = 15,
+    .printStatusExtras = PrintLzrStatusExtras,
 });
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The MOB family in drvhost: its modules and the unit of its job data, one binary message
-// document per job, named by its message name and download mode.
+// document per job, named by its message name and download mode, its printer-information dialog and
+// the faults its status codes carry.
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "commands.h"
 #include "families.h"
 #include "job_file.h"
+#include "korvane/config_base/StatusResponse.h"
 #include "korvane/driver_core/OString.h"
 
 namespace drvhost {
@@ -44,6 +48,51 @@ void CheckMobJob(const JobFile& job, const PrinterInfo&) {
 
 // A MOB clock offset holds years, months, hours and minutes in a byte each and days in 16 bits.
 constexpr ClockOffsetLimits kClockOffsetLimits{255, 255, 65535, 255, 255};
+// What the MOB protocol object downloads: a document of at least 49 bytes whose name ends within
+// it and fits the 16-bit count of the printer's name lookup (65534 units and the zero unit).
+bool CheckMobUnit(const Unit& u, std::string* why) {
+  constexpr std::size_t kMinimumDocument = 49;
+  constexpr std::size_t kMaximumNameUnits = 65534;
+  auto fail = [why](const char* text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (u.size() < kMinimumDocument) return fail("shorter than 49 bytes");
+  const bool bigEndian = (u[2] & 0x80) != 0;
+  for (std::size_t at = 3, units = 0; at + 2 <= u.size(); at += 2, ++units) {
+    const unsigned c = bigEndian ? (u[at] << 8) | u[at + 1] : u[at] | (u[at + 1] << 8);
+    if (c == 0) return true;
+    if (units == kMaximumNameUnits) return fail("its name is longer than 65534 units");
+  }
+  return fail("its name does not end within it");
+}
+
+// The framework's texts of the information dialog.
+constexpr std::pair<int, const char*> kInformationTexts[] = {
+    {552, "Printer information"},
+    {10402, "Nozzle size"},
+    {10403, "Serial number"},
+    {10404, "General"},
+    {10405, "Printer"},
+    {10406, "Make-up level"},
+    {10407, "(not used)"},
+    {10408, "Ink level"},
+    {10409, "Hours remaining"},
+    {10410, "(not used)"},
+    {10411, "Active message store"},
+    {10412, "(not used)"},
+    {10413, "Next free message"},
+};
+
+// Faults the driver has no code of its own for are reported with their number and level (MOB:
+// 0xA2... is level 1, 0xA1... level 2).
+void PrintMobStatusExtras(const CommunicationLayer::StatusResponse& status) {
+  for (DWORD code : status.GetStatusCodes()) {
+    const DWORD kind = code & 0xFF000000u;
+    if (kind == 0xA1000000u || kind == 0xA2000000u)
+      std::printf("  fault %u, level %u\n", static_cast<unsigned>(code & 0xFFFFu), kind == 0xA2000000u ? 1u : 2u);
+  }
+}
 
 const RegisterFamily registration({
     .code = "MOB",
@@ -51,12 +100,14 @@ const RegisterFamily registration({
     .configModule = "Korvane_ConfigModule_MOB.so",
     .hasProtocol = true,
     .describeUnit = DescribeMobUnit,
-    .informationTexts = {},
-    .informationAction = 0,
-    .printStatusExtras = nullptr,
+    .informationTexts = kInformationTexts,
+    .informationAction = 15,
+    .printStatusExtras = PrintMobStatusExtras,
     .needsCurrentStock = true,
     .clockOffsetLimits = &kClockOffsetLimits,
     .checkJob = CheckMobJob,
+    .checkUnit = CheckMobUnit,
+    .setsClock = false,
 });
 
 }  // namespace

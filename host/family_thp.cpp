@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "families.h"
+#include "family_thp_printer.h"
 #include "job_file.h"
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/driver_core/PrinterModel.h"
@@ -196,6 +197,8 @@ const RegisterFamily registration({
     .informationAction = 0,
     .printStatusExtras = nullptr,
     .checkJob = CheckThpJob,
+    .afterUnitSent = ReadThpPageStatus,
+    .showInformation = ShowThpSettings,
 });
 
 }  // namespace

@@ -117,6 +117,8 @@ std::string ExplainTrvFailure(const Exchange& x) {
   if (x.request.size() < intercomm5::kHeaderSize) return ExplainPlainly(x);
   const std::uint8_t type = x.request[0], number = x.request[1];
   const std::uint16_t command = korvane::ReadBE16(x.request.data() + 2);
+  if (x.reply.empty() && x.stalled && !x.closed)
+    return "the printer stopped taking data (" + std::to_string(kHeaderTimeoutMs) + " ms without progress)";
   if (x.reply.empty()) return x.closed ? closed : "no reply within " + std::to_string(kHeaderTimeoutMs) + " ms";
   if (x.reply.size() < intercomm5::kHeaderSize)
     return x.closed ? closed + " within the reply" : "reply malformed (" + std::to_string(x.reply.size()) + " bytes)";
@@ -265,7 +267,7 @@ constexpr std::uint8_t kReadReply = 5;
 // those the driver has no status code for), the counters and the selected job.
 void ReadTrvStatus(const CommunicationLayer::StatusResponse& status, const std::vector<std::uint8_t>& reply,
                    StatusReport& report) {
-  bool stateSeen = false, countersSeen = false, jobSeen = false;
+  bool stateSeen = false, faultsSeen = false, countersSeen = false, jobSeen = false;
   std::size_t pos = 0;
   auto lost = [&](const std::string& what) { report.lost.push_back(what); };
   while (reply.size() - pos >= 4) {
@@ -278,7 +280,7 @@ void ReadTrvStatus(const CommunicationLayer::StatusResponse& status, const std::
       if (command == intercomm5::CommandOf(intercomm5::kPrinterState)) stateSeen = true;
       if (command == intercomm5::CommandOf(intercomm5::kPrintCounters)) countersSeen = true;
       if (command == intercomm5::CommandOf(intercomm5::kSelectedJob)) jobSeen = true;
-      if (command == intercomm5::CommandOf(intercomm5::kFaultList)) report.faultsRead = false;
+      if (command == intercomm5::CommandOf(intercomm5::kFaultList)) faultsSeen = true;
       pos += left > 4 ? 5 : 4;
       continue;
     }
@@ -293,7 +295,7 @@ void ReadTrvStatus(const CommunicationLayer::StatusResponse& status, const std::
       if (left < 5) break;
       const std::size_t count = e[4];
       if (left < 5 + 17 * count) break;
-      report.faultsRead = true;
+      report.faultsRead = faultsSeen = true;
       for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* r = e + 5 + 17 * i;
         StatusReport::Fault f;
@@ -314,7 +316,7 @@ void ReadTrvStatus(const CommunicationLayer::StatusResponse& status, const std::
     }
   }
   if (!stateSeen) lost("no reply to 4/4010 printer state");
-  if (!report.faultsRead) lost("no reply to 4/4000 fault list");
+  if (!faultsSeen) lost("no reply to 4/4000 fault list");
   if (!countersSeen) lost("no reply to 4/1028 print counters");
   if (!jobSeen) lost("no reply to 4/1015 selected job");
   if (countersSeen) {

@@ -247,10 +247,11 @@ void WriteUnits(const fs::path& target, const std::vector<Unit>& units, const st
   const fs::path temp = parent / (kPartialPrefix + name + "." + tag);
   const fs::path old = parent / (kOldPrefix + name + "." + tag);
   {
+    // The handler is in place before the folder exists, so no stop can leave it behind.
+    TempFolderGuard guard(temp, units.size());
     if (!fs::create_directory(temp, ec))
       throw HostError("cannot create a folder in " + parent.string() + ": " +
                       (ec ? ec.message() : std::string("it exists")));
-    TempFolderGuard guard(temp, units.size());
     try {
       for (std::size_t i = 0; i < units.size(); ++i) {
         char file[32];

@@ -22,8 +22,8 @@ bool IsUnitFileName(const std::string& name);
 // HostError in one line, and nothing is touched.
 void WriteUnits(const std::filesystem::path& dir, const std::vector<Unit>& units, const std::string& manifest);
 
-// Writes bytes to a new file at path; HostError naming the file and the system's cause ("No
-// space left on device") when any step fails.
+// Writes bytes to the file at path (created, or emptied first); HostError naming the file and the
+// system's cause ("No space left on device") when any step fails.
 void WriteNewFile(const std::filesystem::path& path, const void* data, std::size_t size);
 
 }  // namespace drvhost

@@ -19,7 +19,8 @@ bool TrafficPort::Write(const void* data, std::uint32_t size, std::uint32_t* wri
   std::uint32_t n = 0;
   const bool ok = port_->Write(data, size, &n);
   if (written) *written = n;
-  if (n > 0) {
+  if (size > 0) {
+    // A write after a reply begins the next request, even one the printer takes nothing of.
     if (reading_ || last_.request.empty()) {
       if (!summarisedReply_) Summarise(false);
       ClearNotice();
@@ -27,11 +28,14 @@ bool TrafficPort::Write(const void* data, std::uint32_t size, std::uint32_t* wri
       last_.request.clear();
       last_.reply.clear();
       reading_ = false;
+    }
+    if (n > 0) {
+      const auto* bytes = static_cast<const std::uint8_t*>(data);
+      last_.request.insert(last_.request.end(), bytes, bytes + n);
+      requestAt_ = std::chrono::steady_clock::now();
       summarisedRequest_ = false;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    last_.request.insert(last_.request.end(), bytes, bytes + n);
-    requestAt_ = std::chrono::steady_clock::now();
+    last_.stalled = n == 0;
   }
   last_.closed = !port_->IsOpen();
   return ok;
@@ -69,6 +73,7 @@ void TrafficPort::Summarise(bool request) {
   else summarisedReply_ = true;
   if (!verbose_) return;
   ClearNotice();
+  std::fflush(stdout);  // the summaries stand between the lines they explain
   const std::vector<std::uint8_t>& bytes = request ? last_.request : last_.reply;
   const std::string text = family_.describePacket ? family_.describePacket(bytes, request)
                                                   : std::to_string(bytes.size()) + " bytes";
@@ -94,6 +99,7 @@ std::string TrafficPort::Explain() const {
 
 std::string ExplainPlainly(const Exchange& exchange) {
   if (exchange.closed) return "the printer closed the connection";
+  if (exchange.stalled && exchange.reply.empty()) return "the printer stopped taking data";
   if (exchange.reply.empty()) return "no reply";
   return "the printer refused it";
 }

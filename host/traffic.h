@@ -20,6 +20,7 @@ struct Exchange {
   std::vector<std::uint8_t> request;
   std::vector<std::uint8_t> reply;
   bool closed = false;  // the connection is closed (by either side)
+  bool stalled = false; // the last write of the request was offered bytes and took none
 };
 
 class TrafficPort : public korvane::IPort {

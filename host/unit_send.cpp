@@ -33,7 +33,9 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
     std::uint32_t written = 0;
     bool sent = false;
     try {
-      sent = protocol->Send(unit.bytes.data(), static_cast<std::uint32_t>(unit.bytes.size()), &written);
+      // A unit without bytes (the image unit of a job without images) has nothing to send.
+      sent = unit.bytes.empty() ||
+             protocol->Send(unit.bytes.data(), static_cast<std::uint32_t>(unit.bytes.size()), &written);
     } catch (const OStdException& e) {
       failure = what + ": " + e.what();
     }
@@ -41,10 +43,20 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
     port->Flush();
     if (!failure.empty()) break;
     if (!sent) {
-      failure = what + ": " + port->Explain();
+      // The protocol object may say what went wrong (which line, what the printer answered);
+      // otherwise the link's traffic tells.
+      const std::string said = protocol->LastFailure();
+      failure = what + ": " + (said.empty() || !port->IsOpen() ? port->Explain() : said);
       break;
     }
     std::printf("sent %s, %zu bytes\n", what.c_str(), unit.bytes.size());
+    if (family.afterUnitSent) {
+      const std::string why = family.afterUnitSent(unit.bytes, static_cast<std::size_t>(&unit - units.data()), *port, info);
+      if (!why.empty()) {
+        failure = what + ": " + why;
+        break;
+      }
+    }
   }
   protocol->OnEndJob();
   protocol->OnLastJob();

@@ -8,7 +8,6 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "TrvQuery.h"
-#include "korvane/driver_core/ByteOrder.h"
 
 namespace {
 
@@ -31,18 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<BYTE> reply = in.Take(in.Word());
     query.InterpretResponse(message, reply.data(), reply.size());
 
-    // The same bytes read as a bare name list: every name taken has its 4-byte length within
-    // them (names are read as UTF-8, so their text says nothing of their byte count).
+    // The same bytes read as a bare name list: every name taken must lie within them.
     OStringArray names;
     TrvQuery::ExtractNameList(reply.data(), reply.size(), names);
-    FUZZ_CHECK(names.GetSize() == 0 || 4 + 4 * static_cast<std::size_t>(names.GetSize()) <= reply.size());
+    std::size_t bytes = 4;
+    for (const OString& name : names) bytes += 4 + name.Narrow().size();
+    FUZZ_CHECK(names.GetSize() == 0 || bytes <= reply.size());
   }
 
-  // The store's label request carries the store name read from a reply, byte for byte: its
-  // length field counts exactly the bytes between it and the 4-byte tail.
+  // The store's label request carries the store name read from a reply (as the printer sent it),
+  // its length field saying how long it is.
   OBuffer<BYTE> request;
   query.BuildRequest(request, TrvQuery::kStoreLabels);
-  FUZZ_CHECK(request.GetSize() >= 12);
-  FUZZ_CHECK(korvane::ReadBE32(request.GetData() + 4) == request.GetSize() - 12);
+  FUZZ_CHECK(request.GetSize() >= 12 && korvane::ReadBE32(request.GetData() + 4) == request.GetSize() - 12);
+  FUZZ_CHECK(query.DefaultLabelStore().IsEmpty() == (request.GetSize() == 12));
   return 0;
 }

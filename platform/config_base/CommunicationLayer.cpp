@@ -180,6 +180,19 @@ bool ProtocolInterface::ReadUntil(void* buffer, std::uint32_t size, std::uint32_
   return false;
 }
 
+void ProtocolInterface::DrainInput(std::uint32_t maxMs, std::uint64_t maxBytes) {
+  std::uint8_t buffer[4096];
+  std::uint64_t total = 0;
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    std::uint32_t n = 0;
+    ReadBytes(buffer, sizeof buffer, &n, 0);
+    total += n;
+    if (n == 0 || IsStopped()) return;
+    if (total >= maxBytes || GetTickCount64() - start >= maxMs) return;
+  }
+}
+
 unsigned long ProtocolInterface::CheckState(unsigned long what) {
   return port_ ? port_->CheckState(what) : 1;
 }

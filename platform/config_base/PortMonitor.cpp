@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "korvane/config_base/RawRoute.h"
 #include "korvane/driver_core/DriverFactory.h"
 #include "korvane/driver_core/OStdException.h"
 
@@ -59,6 +60,11 @@ PortMonitor::PortMonitor(const PrinterInfo& info, IPort* port)
   const std::string prefix = "CONFIG_" + info_.Family.Narrow() + ":";
   protocol_ = Make<CommunicationLayer::ProtocolInterface>(prefix + "ProtocolInterface");
   communication_ = Make<CommunicationLayer::CommunicationInterface>(prefix + "CommunicationInterface");
+  // A family without a protocol object: the framework carries its bytes itself.
+  if (!protocol_ && communication_ && !DriverFactory::IsRegistered((prefix + "ProtocolInterface").c_str())) {
+    protocol_ = std::make_unique<RawRoute>(info_.Family.Narrow().c_str(), communication_.get());
+    raw_ = true;
+  }
   if (!protocol_ || !communication_) {
     error_ = OString("no ") + OString(prefix + (protocol_ ? "CommunicationInterface" : "ProtocolInterface")) +
              " is registered";
@@ -94,14 +100,23 @@ bool PortMonitor::ExchangeStatus(CommunicationLayer::StatusResponse& status, Sta
     std::uint32_t written = 0;
     x.sent = protocol_->Send(query.GetData(), query.GetLength(), &written);
     std::vector<BYTE> buffer(kReceiveBufferSize);
+    if (raw_) {
+      // One reply, read until the communication interface says it is whole.
+      auto& route = static_cast<RawRoute&>(*protocol_);
+      if (x.sent && !route.ReadReply(query, x.reply)) failure_ = RawFailure(x.reply.GetLength());
+    }
     // A call that brings bytes may answer false when more are waiting than fit; the bytes it
-    // brought are kept and the next call takes the rest. A call without bytes ends the exchange.
-    while (x.reply.GetLength() < static_cast<long>(kMaxStatusReply)) {
+    // brought are kept and the next call takes the rest. A call without bytes, or one that
+    // answered true without filling the buffer, ends the exchange.
+    while (!raw_ && x.reply.GetLength() < static_cast<long>(kMaxStatusReply)) {
       std::uint32_t read = 0;
-      protocol_->Receive(buffer.data(), kReceiveBufferSize, &read);
+      const bool whole = protocol_->Receive(buffer.data(), kReceiveBufferSize, &read);
       if (read > kReceiveBufferSize) read = kReceiveBufferSize;
       if (read == 0) break;
       x.reply.Append(buffer.data(), read);
+      // A call that answered true with room to spare handed out all there was: asking again
+      // would only wait for a reply that is not coming.
+      if (whole && read < kReceiveBufferSize) break;
     }
   } catch (const OStdException& e) {
     failure_ = e.GetMessage();
@@ -110,6 +125,36 @@ bool PortMonitor::ExchangeStatus(CommunicationLayer::StatusResponse& status, Sta
   x.consumed = communication_->ParseStatusReply(query, x.reply, status);
   if (failure_.IsEmpty() && !x.sent) failure_ = "the status query could not be sent";
   if (failure_.IsEmpty() && x.reply.GetLength() == 0) failure_ = "no reply";
+  return failure_.IsEmpty();
+}
+
+OString PortMonitor::RawFailure(long got) {
+  if (!port_->IsOpen()) return "the connection was closed";
+  if (port_->Cancelled(1)) return "cancelled";
+  if (got >= static_cast<long>(RawRoute::MaxReply))
+    return OString::Formatted("no whole reply within %u bytes", static_cast<unsigned>(RawRoute::MaxReply));
+  if (got > 0)
+    return OString::Formatted("the reply was not whole within %u ms (%ld bytes came)",
+                              static_cast<unsigned>(RawRoute::ReplyTimeoutMs), got);
+  return OString::Formatted("no reply within %u ms", static_cast<unsigned>(RawRoute::ReplyTimeoutMs));
+}
+
+bool PortMonitor::ReadStatusReply(CommunicationLayer::StatusResponse& status, StatusExchange* detail) {
+  StatusExchange local;
+  StatusExchange& x = detail ? *detail : local;
+  x = StatusExchange();
+  failure_.Empty();
+  if (!IsReady() || !raw_) {
+    failure_ = IsReady() ? OString("the family has a protocol object") : error_;
+    return false;
+  }
+  CommunicationLayer::QueryCommand query;
+  communication_->BuildStatusQuery(query);
+  auto& route = static_cast<RawRoute&>(*protocol_);
+  route.StartReplyClock();
+  x.sent = true;
+  if (!route.ReadReply(query, x.reply)) failure_ = RawFailure(x.reply.GetLength());
+  x.consumed = communication_->ParseStatusReply(query, x.reply, status);
   return failure_.IsEmpty();
 }
 
@@ -123,6 +168,8 @@ bool PortMonitor::RunQueries(const std::vector<Request>& requests, DWORD timeout
   port_->SetDeadline(GetTickCount64() + timeoutMs);
   bool stopped = false;
   bool timedOut = false;
+  bool replyExpected = false;
+  bool allSent = true;
   protocol_->OnPreQuery();
   std::vector<BYTE> buffer(kReceiveBufferSize);
   OString thrown;
@@ -137,9 +184,10 @@ bool PortMonitor::RunQueries(const std::vector<Request>& requests, DWORD timeout
         break;
       }
       std::uint32_t written = 0;
-      protocol_->Send(r.bytes.data(), static_cast<std::uint32_t>(r.bytes.size()), &written);
+      if (!protocol_->Send(r.bytes.data(), static_cast<std::uint32_t>(r.bytes.size()), &written)) allSent = false;
       protocol_->OnQueryCommandSent();
       if (r.writeOnly) continue;
+      replyExpected = true;
       std::uint32_t read = 0;
       if (protocol_->Receive(buffer.data(), kReceiveBufferSize, &read) && read > 0) {
         if (read > kReceiveBufferSize) read = kReceiveBufferSize;
@@ -162,8 +210,10 @@ bool PortMonitor::RunQueries(const std::vector<Request>& requests, DWORD timeout
     failure_ = "the connection was closed";
   else if (cancelled || stopped)
     failure_ = "cancelled";
-  else if (replies.empty())
+  else if (replyExpected && replies.empty())
     failure_ = "no reply";
+  else if (!replyExpected && (!allSent || requests.empty()))
+    failure_ = "the requests could not be sent";
   return failure_.IsEmpty();
 }
 

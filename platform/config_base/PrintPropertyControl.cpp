@@ -89,6 +89,12 @@ PrintPropertyControlFactory::PrintPropertyControlFactory(prtui* ui, PrinterModel
   Adopt(new PropertyControl_PageMediaSize);
 }
 
+PrinterRegistry* PrintPropertyControlFactory::GetPrinterRegistry() const {
+  if (!registry_ && model_ != nullptr && !model_->GetRegistry().IsEmpty())
+    registry_ = std::make_unique<PrinterRegistry>(model_->GetRegistry());
+  return registry_.get();
+}
+
 PrintPropertyControlFactory::~PrintPropertyControlFactory() {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) delete *it;
 }

@@ -78,10 +78,22 @@ TEST_F(SendToEmulator, SilentPrinterFailsWithinTheTimeOuts) {
   ASSERT_NO_FATAL_FAILURE(Render(kSampleJob));
   Emulator emulator({"--silent"}, {}, Requests::Logged);
   ASSERT_FALSE(emulator.address.empty());
-  const Outcome send = Drvhost({"send", units.string(), "--printer", emulator.address});
+  // On a terminal (script(1) gives drvhost one, when it is there) drvhost also says what it waits
+  // for; script then hands both of drvhost's streams on as its output.
+  const bool terminal = fs::exists("/usr/bin/script");
+  const std::string command = drvhosttest::kDrvhost + " send " + units.string() + " --printer " + emulator.address;
+  const Outcome send = terminal ? korvane::testkit::RunProgram({"/usr/bin/script", "-qefc", command, "/dev/null"},
+                                                               milliseconds(30000))
+                                : Drvhost({"send", units.string(), "--printer", emulator.address});
+  const std::string said = send.out + send.err;
   EXPECT_EQ(send.status, 1);
-  EXPECT_NE(send.err.find("unit-01.bin (image file Sample Label_gfx.bmp): no reply within 5000 ms\n"), std::string::npos)
-      << send.err;
+  EXPECT_NE(said.find("unit-01.bin (image file Sample Label_gfx.bmp): no reply within 5000 ms"), std::string::npos)
+      << said;
+  if (terminal) {
+    EXPECT_NE(said.find("drvhost: waiting for " + emulator.address + " to answer 7/1023 file transfer, packet 0, "),
+              std::string::npos)
+        << said;
+  }
   // One unit waits 5000 ms for its reply header, then the job stops.
   EXPECT_GE(send.took.count(), 5000);
   EXPECT_LT(send.took.count(), 9000);

@@ -44,7 +44,7 @@ const FaultCase kFaults[] = {
     {"ClosesDuringTheLabelTransfer", {"--close-after", "2000"}, "unit-02.bin (label file Sample Label.lbl)",
      ": the printer closed the connection", 0, 2000},
     // 320 bytes a second: the label is still arriving when the reply header is given up.
-    {"TakesAFewBytesAtATime", {"--trickle", "16/50"}, "unit-02.bin (label file Sample Label.lbl)",
+    {"TakesAFewBytesAtATime", {"--trickle", "16:50"}, "unit-02.bin (label file Sample Label.lbl)",
      ": no reply within 5000 ms", 5000, 12000},
     {"FloodsThePort", {"--flood"}, kImage,
      ": reply malformed (header EE EE EE EE, not a reply to 7/1023 file transfer)", 0, 7000},
@@ -131,7 +131,7 @@ const SlowCase kSlow[] = {
     {"ReplyHeaderJustInTime", {"--fault", "late=3500@1023"}, 3500},
     {"PayloadInPieces", {"--fault", "slow=400@1023", "--fault", "slow=400@1009"}, 800},
     // About 25 KB a second through an 8 KB window: the driver's writes stall and resume.
-    {"TakesAFewBytesAtATimeButKeepsUp", {"--trickle", "256/10"}, 500},
+    {"TakesAFewBytesAtATimeButKeepsUp", {"--trickle", "256:10"}, 500},
 };
 
 void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.name; }

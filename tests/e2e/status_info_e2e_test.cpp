@@ -159,3 +159,15 @@ TEST(StatusAndInfo, NamesComeBackAsTheTextTheyAre) {
   }
   fs::remove_all(root);
 }
+
+// A status reply that did not come whole is said to be missing, not shown as "no faults".
+TEST(StatusAndInfo, AStatusReplyThatWasRefusedIsNamed) {
+  if (!Built()) GTEST_SKIP() << "drvhost or printer-emulator is not built";
+  Emulator emulator({"--fault-entry", "41", "--fault", "general=1@4000"});
+  ASSERT_FALSE(emulator.address.empty()) << emulator.child.err;
+  const Outcome status = Drvhost({"status", "--model", kSampleModel, "--printer", emulator.address}, seconds(20));
+  ASSERT_EQ(status.status, 0) << status.err;
+  EXPECT_EQ(status.out.find("faults: none"), std::string::npos) << status.out;
+  EXPECT_NE(status.out.find("not read: 4/4000 fault list: refused with general response 1\n"), std::string::npos)
+      << status.out;
+}

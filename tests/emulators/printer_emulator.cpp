@@ -1,20 +1,8 @@
 // printer-emulator: serves an emulated printer of one family on a loopback TCP port, one
 // connection at a time. What the printer holds lives as long as the process; with --store-dir
 // it is mirrored into that folder, and on exit (SIGINT, SIGTERM) it is listed on stdout.
-//
-//   printer-emulator [--family CODE] [--port N] [--store-dir DIR] [--silent] [--fault RULE]... [--quiet]
-//                    [--trickle BYTES/MS] [--flood] [--close-after BYTES] [options of the family]
-//
-// --family picks the printer (TRV when not given). --port 0 (the default) picks a free port; the
-// first line on stdout is "listening on HOST:PORT". Each request is logged on stderr.
-// A fault rule applies to the next request (of COMMAND, when given):
-//   noreply | late=MS | slow=MS | short=N | close | flood=N | the family's own kinds
-//   (TRV: general=CODE | wrongnumber | wrongcommand)
-// each optionally followed by @COMMAND (decimal), e.g. --fault close@1023.
-// Connection faults, for the driver's side of the socket:
-//   --trickle BYTES/MS   take at most BYTES from the driver every MS ms, with a small receive buffer
-//   --flood              write unrequested bytes whenever no reply is due, and before each reply
-//   --close-after BYTES  hang up the first connection once BYTES have come on it
+// printer-emulator --help prints every option; the options take one syntax throughout: a pair is
+// A:B, a list is A,B,..., a fault rule is KIND[=VALUE][@COMMAND].
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -28,23 +16,47 @@
 
 namespace {
 
-[[noreturn]] void Usage(const std::string& problem) {
-  std::fprintf(stderr, "printer-emulator: %s\n", problem.c_str());
-  std::fprintf(stderr,
-               "usage: printer-emulator [--family CODE] [--port N] [--store-dir DIR] [--silent] [--fault RULE]... "
-               "[--quiet]\n"
-               "       [--trickle BYTES/MS] [--flood] [--close-after BYTES] [options of the family]\n"
-               "fault rules: noreply | late=MS | slow=MS | short=N | close | flood=N, then @COMMAND optionally\n");
+std::string UsageText() {
+  std::string text =
+      "usage: printer-emulator [OPTION]... [OPTION OF THE FAMILY]...\n"
+      "Serves an emulated printer on 127.0.0.1, one connection at a time. The first line on standard output is\n"
+      "\"listening on 127.0.0.1:PORT\"; each request is logged on standard error; on SIGINT or SIGTERM what the\n"
+      "printer stored is listed on standard output.\n"
+      "\n"
+      "  --family CODE          the printer's family (default TRV)\n"
+      "  --port N               the port to listen on (default 0: a free port)\n"
+      "  --store-dir DIR        mirror what the printer stores into DIR\n"
+      "  --quiet                do not log requests\n"
+      "  --silent               read requests but never answer\n"
+      "  --fault RULE           a fault for the next request (of COMMAND, when given); may repeat, in order\n"
+      "  --trickle BYTES:MS     take at most BYTES from the driver every MS ms, through a small receive buffer\n"
+      "  --flood                write unrequested bytes whenever no reply is due, and before each reply\n"
+      "  --close-after BYTES    hang up the first connection once BYTES have come on it\n"
+      "  --help                 this text\n"
+      "\n"
+      "Fault rules, KIND[=VALUE][@COMMAND] (COMMAND decimal, e.g. noreply@1023):\n"
+      "  noreply                no reply\n"
+      "  late=MS                the reply MS ms late\n"
+      "  slow=MS                the reply's header at once, then its payload one byte every MS ms\n"
+      "  short=N                the header and only the first N payload bytes\n"
+      "  close                  hang up instead of replying\n"
+      "  flood=N                N unrequested bytes in place of the reply\n";
   for (const emu::EmulatedFamily* family : emu::Families()) {
-    std::fprintf(stderr, "family %s:\n", family->Code().c_str());
-    if (!family->FaultUsage().empty()) std::fprintf(stderr, "  fault rules: %s\n", family->FaultUsage().c_str());
+    text += "\nFamily " + family->Code() + ":\n";
+    if (!family->FaultUsage().empty()) text += "  fault rules: " + family->FaultUsage() + "\n";
     std::string lines = family->OptionUsage();
     for (std::size_t at = 0; at < lines.size();) {
       const std::size_t end = std::min(lines.find('\n', at), lines.size());
-      std::fprintf(stderr, "  %s\n", lines.substr(at, end - at).c_str());
+      text += "  " + lines.substr(at, end - at) + "\n";
       at = end + 1;
     }
   }
+  return text;
+}
+
+// A bad command line: one line, and where the usage is.
+[[noreturn]] void Usage(const std::string& problem) {
+  std::fprintf(stderr, "printer-emulator: %s (try printer-emulator --help)\n", problem.c_str());
   std::exit(2);
 }
 
@@ -54,8 +66,13 @@ emu::Fault ParseFault(const emu::EmulatedFamily& family, const std::string& rule
   const auto at = body.find('@');
   if (at != std::string::npos) {
     unsigned long command = 0;
-    if (!emu::ParseDecimal(body.substr(at + 1), 65535, command)) Usage("bad command in fault '" + rule + "'");
-    fault.command = static_cast<std::uint32_t>(command);
+    std::uint32_t named = 0;
+    if (emu::ParseDecimal(body.substr(at + 1), 65535, command))
+      fault.command = static_cast<std::uint32_t>(command);
+    else if (family.ParseCommand(body.substr(at + 1), named))
+      fault.command = named;
+    else
+      Usage("bad command in fault '" + rule + "'");
     body = body.substr(0, at);
   }
   std::string kind = body;
@@ -97,10 +114,13 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) Usage(a + " needs a value");
       return argv[++i];
     };
-    if (a == "--family") {
+    if (a == "--help" || a == "-h") {
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    } else if (a == "--family") {
       familyCode = value();
     } else if (a == "--port") {
-      if (!emu::ParseDecimal(value(), 65535, server.port)) Usage("bad port");
+      if (!emu::ParseDecimal(value(), 65535, server.port)) Usage("bad --port (expected a number 0 to 65535)");
     } else if (a == "--store-dir") {
       server.storeDir = value();
     } else if (a == "--silent") {
@@ -108,16 +128,17 @@ int main(int argc, char** argv) {
     } else if (a == "--quiet") {
       server.quiet = true;
     } else if (a == "--trickle") {
+      // BYTES:MS, as every pair; BYTES/MS, the first form, is still taken.
       const std::string v = value();
-      const auto slash = v.find('/');
-      if (slash == std::string::npos || !emu::ParseDecimal(v.substr(0, slash), 65536, server.trickleBytes) ||
-          server.trickleBytes == 0 || !emu::ParseDecimal(v.substr(slash + 1), 60000, server.trickleMs))
-        Usage("bad --trickle '" + v + "' (expected BYTES/MS)");
+      const auto colon = v.find_first_of(":/");
+      if (colon == std::string::npos || !emu::ParseDecimal(v.substr(0, colon), 65536, server.trickleBytes) ||
+          server.trickleBytes == 0 || !emu::ParseDecimal(v.substr(colon + 1), 60000, server.trickleMs))
+        Usage("bad --trickle '" + v + "' (expected BYTES:MS)");
     } else if (a == "--flood") {
       server.flood = true;
     } else if (a == "--close-after") {
       if (!emu::ParseDecimal(value(), 0xFFFFFFFFul, server.closeAfter) || server.closeAfter == 0)
-        Usage("bad --close-after");
+        Usage("bad --close-after (expected a number of bytes, at least 1)");
     } else if (a == "--fault") {
       faultRules.push_back(value());
     } else if (AnyFamilyTakes(a)) {

@@ -37,9 +37,9 @@ TEST(DrvhostMob, BadJobsFailWithOneLineAndNoOutput) {
     std::string job;
     std::string message;
   } rows[] = {
-      {"settings without the configuration module",
-       R"({"family": "MOB", "model": ")" + model + R"(", "settings": {"DownloadOption": 1}, "pages": [{}]})",
-       "Korvane_ConfigModule_MOB.so"},
+      {"a setting no control of the configuration module has",
+       R"({"family": "MOB", "model": ")" + model + R"(", "settings": {"Scaling": 1}, "pages": [{}]})",
+       "settings: unknown key \"Scaling\""},
       {"a NUL in the document name",
        R"({"family": "MOB", "model": ")" + model + R"(", "documentName": "a\u0000b", "pages": [{}]})",
        "\"documentName\" holds a NUL character"},

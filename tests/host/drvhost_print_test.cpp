@@ -146,6 +146,7 @@ TEST_F(DrvhostPrint, BadInputFailsWithOneLineAndWritesNothing) {
       {"unknown option", TrvJob(sample), {"--colour", "red"}, "unknown option --colour"},
       {"an empty clock format", R"({"family": "TRV", "model": ")" + sample + "\"," + clock, {},
        "page 1, drawing call 1: text \"data\", part 1, \"clock\": the clock's format must not be empty"},
+      {"a key with a line break", TrvJob(sample, R"( "co\nlour": 1,)"), {}, "unknown key \"co\\x0Alour\""},
       {"a duplicate key", TrvJob(sample, R"( "copies": 1, "copies": 2,)"), {}, "duplicate key \"copies\""},
       {"a duplicate key deeper down",
        R"({"family": "TRV", "model": ")" + sample + R"(", "pages": [{"pageType": 0, "pageType": 1, "draw": []}]})", {},

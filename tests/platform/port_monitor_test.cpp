@@ -107,7 +107,7 @@ TEST_F(PortMonitorOrder, StatusExchangeKeepsEveryPieceOfTheReply) {
   korvane::PortMonitor::StatusExchange x;
   ASSERT_TRUE(monitor.ExchangeStatus(status, &x));
   EXPECT_EQ(g_calls, (std::vector<std::string>{"BuildStatusQuery", "OnPreStatus", "Send 3 w=0", "Receive 4",
-                                               "Receive 4", "Receive 2", "Receive 0", "OnPostStatus",
+                                               "Receive 4", "Receive 2", "OnPostStatus",
                                                "ParseStatusReply 10"}));
   EXPECT_EQ(x.consumed, 10u);
   EXPECT_EQ(status.GetStatusCodes(), std::vector<DWORD>{10});

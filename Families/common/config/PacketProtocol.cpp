@@ -57,6 +57,7 @@ bool PacketProtocol::SendPacket(const void* data, std::uint32_t size, std::uint3
   DWORD identifier = 0;
   if (size > 2) identifier = GetCommandID(packet.GetData(), size);
   const BYTE number = FillInPacketNumber(packet.GetData(), size);
+  BeforeRequest();
   if (!WriteAll(packet.GetData(), size)) return false;
   if (written) *written = size;
   m_lastPacketNumber = number;

@@ -90,6 +90,10 @@ protected:
   // default queues it; a family may look at it, send follow-up packets and queue their replies
   // first (QueueReply).
   virtual void OnStatusReply(std::unique_ptr<Reply> reply);
+  // Called by SendPacket just before a numbered packet is written (default: nothing). A family
+  // whose packets all carry one number drains the port here, so that a late reply to an earlier
+  // request is not taken for this one's.
+  virtual void BeforeRequest() {}
 
   // ---- the machinery, for the family's own exchanges ----
 

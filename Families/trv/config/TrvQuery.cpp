@@ -1,6 +1,9 @@
 // Running the TRV information queries through the output stream.
 #include "TrvQuery.h"
 
+#include <vector>
+
+#include "InformationBatch.h"
 #include "korvane/driver_core/prtstream.h"
 
 namespace {
@@ -8,28 +11,15 @@ constexpr std::size_t kReplyHeader = 4;
 }  // namespace
 
 bool TrvQuery::QueryPrinterInformation() {
-  if (!stream_) return false;
-  const OString title = Text(kTitleId);
-  HANDLE query = stream_->QueryStart(title);
-  OBuffer<BYTE> packet;
+  std::vector<InformationRequest> rows;
   for (const Request& row : InformationQueryTable) {
-    stream_->QueryRequest(Text(row.stringId), "");
-    BuildRequest(packet, row.message);
-    stream_->write(packet.GetData(), packet.GetLength());
+    rows.push_back({Text(row.stringId), {}});
+    BuildRequest(rows.back().request, row.message);
   }
-  stream_->QueryEnd();
-  const bool ran = window_ ? stream_->QueryExecute(title, query, window_, true)
-                           : stream_->QueryExecuteSilently(kSilentTimeoutMs);
-  if (!ran) return false;
-  OBuffer<BYTE> reply;
-  for (const Request& row : InformationQueryTable) {
-    // Each row is read from its own reply only: a request that got none leaves the buffer empty
-    // rather than holding the previous row's reply.
-    reply.Empty();
-    stream_->QueryResponseBinary(Text(row.stringId), reply);
-    InterpretResponse(row.message, reply);
-  }
-  return true;
+  return RunInformationBatch(stream_, Text(kTitleId), window_, kSilentTimeoutMs, rows,
+                             [this](std::size_t i, const OBuffer<BYTE>& reply) {
+                               InterpretResponse(InformationQueryTable[i].message, reply);
+                             });
 }
 
 void TrvQuery::QueryStoreLabels() {

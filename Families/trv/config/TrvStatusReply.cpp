@@ -5,6 +5,7 @@
 
 #include "FaultStatusMap.h"
 #include "Intercomm5.h"
+#include "PrinterStatusCodes.h"
 
 namespace trv_status {
 namespace {
@@ -18,11 +19,6 @@ constexpr WORD kSelectedJob = intercomm5::CommandOf(intercomm5::kSelectedJob);
 constexpr std::uint64_t kFaultRecordSize = 17;
 constexpr DWORD kUnknownFaultLevel0 = 0xA1000000;
 constexpr DWORD kUnknownFaultLevel1 = 0xA2000000;
-
-constexpr std::pair<DWORD, DWORD> kPrinterStates[] = {
-    {2, 23},  {3, 1},   {4, 21},  {5, 22},  {6, 0x10013}, {8, 24},  {10, 25},
-    {15, 27}, {16, 28}, {19, 0x10030}, {20, 26}, {21, 29}, {22, 7},
-};
 
 using korvane::ReadBE16;
 using korvane::ReadBE32;
@@ -41,15 +37,7 @@ void AddFault(const BYTE* record, CommunicationLayer::StatusResponse& status) {
 
 }  // namespace
 
-bool PrinterStateCode(DWORD state, DWORD& code) {
-  for (const auto& [s, c] : kPrinterStates) {
-    if (s == state) {
-      code = c;
-      return true;
-    }
-  }
-  return false;
-}
+bool PrinterStateCode(DWORD state, DWORD& code) { return printer_status::PrinterStateCode(state, code); }
 
 std::uint64_t ParseCurrentJobReply(const BYTE* packet, std::uint64_t left,
                                    CommunicationLayer::StatusResponse& status) {

@@ -37,6 +37,9 @@ public:
   }
   // The family's own kinds for the usage text, e.g. "general=CODE | wrongnumber".
   virtual std::string FaultUsage() const { return {}; }
+  // A fault target named by a word of the family's ("@SAVEPROJECT"); false when the family names
+  // its commands by number only.
+  virtual bool ParseCommand(const std::string& /*word*/, std::uint32_t& /*command*/) const { return false; }
 };
 
 // Adds a family to the table for the life of the program; the family object must outlive it.

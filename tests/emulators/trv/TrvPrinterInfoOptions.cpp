@@ -82,7 +82,12 @@ bool ApplyTrvPrinterInfoOption(TrvPrinterInfo& info, const std::string& option, 
     if (error) *error = "unknown option " + option;
     return false;
   }
-  if (!ok && error) *error = "bad value '" + value + "' for " + option;
+  if (!ok && error) {
+    const char* expected = option == "--fault-entry"   ? " (expected NUMBER[:LEVEL])"
+                           : option == "--print-count" ? " (expected OVERALL[:SELECTED])"
+                                                       : " (expected a number)";
+    *error = "bad value '" + value + "' for " + option + expected;
+  }
   return ok;
 }
 

@@ -61,6 +61,9 @@ public:
   korvane::IPort* GetPort() const { return port_; }
   const std::string& Family() const { return family_; }
   const PrinterInfo* Info() const { return info_; }
+  // Why the last Send or Receive answered false, in a few words for a person ("SAVEPROJECT was
+  // refused: ERROR 12"); empty when the object says nothing more than false.
+  const std::string& LastFailure() const { return failure_; }
 
   // The timing of WriteAll: a retry after this pause, given up after this long without progress.
   static constexpr std::uint32_t WriteRetryMs = 100;
@@ -93,6 +96,13 @@ protected:
                  std::uint32_t idleTimeoutMs, std::uint32_t pollMs = 50);
   // Non-zero: stop at once (cancelled, or the connection is gone).
   unsigned long CheckState(unsigned long what);
+  // Reads and discards what the port holds (a late reply of an earlier request), taking at most
+  // maxBytes or for at most maxMs, so a printer that keeps talking cannot hold the caller. Ends
+  // early when the stop flag is set.
+  static constexpr std::uint32_t DrainLimitMs = 5000;
+  static constexpr std::uint32_t DrainLimitBytes = 1024 * 1024;
+  void DrainInput(std::uint32_t maxMs = DrainLimitMs, std::uint64_t maxBytes = DrainLimitBytes);
+  void SetLastFailure(std::string text) { failure_ = std::move(text); }
 
   bool IsStopped() const { return m_bStop; }
   bool IsTimedOut() const { return m_bTimedOut; }
@@ -102,6 +112,7 @@ protected:
 
 private:
   std::string family_;
+  std::string failure_;
   korvane::IPort* port_ = nullptr;
   const PrinterInfo* info_ = nullptr;
 };

@@ -30,8 +30,11 @@ public:
   PortMonitor(const PortMonitor&) = delete;
   PortMonitor& operator=(const PortMonitor&) = delete;
 
-  // False (with a one-line reason) when the family's objects could not be made.
+  // False (with a one-line reason) when the family's objects could not be made. A family that
+  // registers no protocol object (THP) gets the raw route (RawRoute.h): its traffic goes to the
+  // port as it is and replies are read until its communication interface says they are whole.
   bool IsReady() const { return protocol_ && communication_; }
+  bool IsRaw() const { return raw_; }
   const OString& Error() const { return error_; }
   const PrinterInfo& Info() const { return info_; }
   CommunicationLayer::ProtocolInterface* Protocol() const { return protocol_.get(); }
@@ -46,6 +49,9 @@ public:
   // ParseStatusReply. True when the query went out and reply bytes came. An exception of the
   // protocol object ends the exchange (OnPostStatus still runs) and is reported as its failure.
   bool ExchangeStatus(CommunicationLayer::StatusResponse& status, StatusExchange* detail = nullptr);
+  // Raw route only: reads and parses the reply to a status query that went out inside a job unit
+  // (a THP page ends in one), without sending anything. True when a whole reply came.
+  bool ReadStatusReply(CommunicationLayer::StatusResponse& status, StatusExchange* detail = nullptr);
 
   struct Request {
     OString name;
@@ -59,14 +65,16 @@ public:
   // OnPreQuery; per request Send, OnQueryCommandSent and (unless write-only) Receive; then
   // OnPostQuery. The whole batch is bounded by timeoutMs on the process clock: once it has passed
   // the port reports "stop" to the protocol object's waits and no further request is sent. True
-  // when at least one reply came and neither the time-out, a cancel nor an exception of the
-  // protocol object ended the batch.
+  // when at least one reply came (or, for a batch of write-only requests, every request went out)
+  // and neither the time-out, a cancel nor an exception of the protocol object ended the batch.
   bool RunQueries(const std::vector<Request>& requests, DWORD timeoutMs, std::vector<Reply>& replies);
   // Why the last exchange or batch answered false, in a few words (empty after true).
   const OString& LastFailure() const { return failure_; }
 
 private:
   class GuardedPort;
+  // Why a raw reply read stopped, after got bytes came.
+  OString RawFailure(long got);
 
   PrinterInfo info_;
   std::unique_ptr<GuardedPort> port_;
@@ -74,6 +82,7 @@ private:
   std::unique_ptr<CommunicationLayer::CommunicationInterface> communication_;
   OString error_;
   OString failure_;
+  bool raw_ = false;
 };
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 // from the configuration and committed back to it. The factory of a user-interface object owns its
 // controls. Virtual operations are declared in slot order.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "korvane/config_base/PrintTicketLib.h"
@@ -12,11 +13,12 @@
 // Framework classes are shared by every module in the process.
 #pragma GCC visibility push(default)
 
+#include "korvane/driver_core/ORegistry.h"
+
 class prtui;
 class prtconfig;
 class PrinterModel;
 class ULocale;
-class PrinterRegistry;
 class PrintPropertyControlFactory;
 
 // What a control tells the framework about itself.
@@ -258,7 +260,9 @@ public:
   PrinterModel* GetModel() const { return model_; }
   prtconfig* GetConfiguration() const { return config_; }
   prtui* GetPrtUi() const { return ui_; }
-  PrinterRegistry* GetPrinterRegistry() const { return nullptr; }
+  // The registry of the model's printer ([Printer] Registry), made when first asked; null when
+  // the printer has none.
+  PrinterRegistry* GetPrinterRegistry() const;
 
   // Framework side: takes a new control, attaches it, binds its driver objects, reads its key
   // and initialises it.
@@ -277,6 +281,7 @@ private:
   prtconfig* config_;
   int configurationType_ = 0;
   std::vector<PrintPropertyControl*> controls_;
+  mutable std::unique_ptr<PrinterRegistry> registry_;
 };
 
 class PrintPropertyControlGroup_Bindings {

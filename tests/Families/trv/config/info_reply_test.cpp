@@ -162,3 +162,31 @@ TEST(TrvInfoReply, RequestPackets) {
   q.BuildRequest(packet, TrvQuery::kStoreLabels);
   EXPECT_EQ(packet.Vector(), (Bytes{0x04, 0x00, 0x03, 0xEB, 0, 0, 0, 4, 'M', 'A', 'I', 'N', 0x00, 0x01, 0x00, 0x00}));
 }
+
+// Names come back as the text they are: UTF-8 bytes as UTF-8, others as Windows-1252; the store
+// name goes back to the printer byte for byte.
+TEST(TrvInfoReply, NamesAreReadAsUtf8AndTheStoreNameGoesBackAsItCame) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string utf8;  // how the name reads
+  } rows[] = {
+      {"UTF-8", "\xc3\x89tiquette \xe2\x82\xac", "\xc3\x89tiquette \xe2\x82\xac"},
+      {"Windows-1252", "St\xf6re \x80", "St\xc3\xb6re \xe2\x82\xac"},
+      {"a cut UTF-8 sequence", "A\xe2\x82", "A\xc3\xa2\xe2\x80\x9a"},
+      {"an overlong form", "\xc0\xaf", "\xc3\x80\xc2\xaf"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    TrvQuery q(nullptr, nullptr, nullptr);
+    Interpret(q, TrvQuery::kDefaultLabelStore, Reply(0x041A, Str(r.bytes)));
+    Interpret(q, TrvQuery::kNameList5041, Reply(0x13B1, Be32(1) + Str(r.bytes)));
+    EXPECT_EQ(q.DefaultLabelStore().ToUtf8(), r.utf8);
+    ASSERT_EQ(q.Names5041().GetSize(), 1);
+    EXPECT_EQ(q.Names5041()[0].ToUtf8(), r.utf8);
+    OBuffer<BYTE> request;
+    q.BuildRequest(request, TrvQuery::kStoreLabels);
+    EXPECT_EQ(Bytes(request.GetData(), request.GetData() + request.GetSize()),
+              Bytes({4, 0, 0x03, 0xEB}) + Str(r.bytes) + Bytes({0, 1, 0, 0}));
+  }
+}
