@@ -35,10 +35,6 @@ function(korvane_fuzz_inputs id target)
     # records (drawing_records, print_*), since the two cores define the same exports.
     if(TARGET ${group}_config AND NOT name MATCHES "^(drawing_records|print_.*)$")
       target_link_libraries(${target} PRIVATE ${group}_config korvane_testkit)
-      # Targets that render through the print module need its core too.
-      if(TARGET ${group}_print)
-        target_link_libraries(${target} PRIVATE ${group}_print)
-      endif()
     else()
       target_link_libraries(${target} PRIVATE ${group}_print korvane_testkit)
     endif()

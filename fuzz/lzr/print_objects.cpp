@@ -2,7 +2,8 @@
 // clock parts, 1D, 2D and composite barcodes, boxes, lines, bitmaps) rendered through the LZR
 // device. The project unit must be exactly a "SETXML " line and a "SAVEPROJECT" line, the document
 // must parse with tinyxml2, and every plain text must read back as the marker's escaping makes it
-// ("<" and "\" doubled; a lone surrogate is U+FFFD). Inputs carry no NUL (tinyxml2 cannot).
+// ("<" and "\" doubled; a lone surrogate is U+FFFD). Inputs carry no NUL (tinyxml2 cannot), and a
+// text of white space only may read back empty (tinyxml2 drops it).
 #include <tinyxml2.h>
 
 #include <cstddef>
@@ -195,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(unit.compare(end + 2, 13, "SAVEPROJECT \"") == 0);
   FUZZ_CHECK(unit.find("\r\n", end + 2) == unit.size() - 2);
 
-  tinyxml2::XMLDocument doc;
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   FUZZ_CHECK(doc.Parse(unit.data() + 7, end - 7) == tinyxml2::XML_SUCCESS);
   const tinyxml2::XMLElement* root = doc.FirstChildElement("Marking-Project");
   FUZZ_CHECK(root != nullptr);
@@ -208,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(t && t->FirstChildElement("Text"));
     if (texts[k]) {
       const char* got = t->FirstChildElement("Text")->GetText();
-      FUZZ_CHECK(std::string(got ? got : "") == *texts[k]);
+      // tinyxml2 drops a text of white space only; the document holds it.
+      const bool blank = texts[k]->find_first_not_of(" \t\v\f") == std::string::npos;
+      FUZZ_CHECK(std::string(got ? got : "") == *texts[k] || (blank && !got));
     }
     ++k;
   }

@@ -1,5 +1,7 @@
 #include "korvane/print_base/TransformGraphics.h"
 
+#include <cstring>
+
 void FreeBitmapRows(BYTE** rows, LONG height) {
   if (rows == nullptr) return;
   for (LONG r = 0; r < height; ++r) delete[] rows[r];
@@ -34,7 +36,20 @@ TransformGraphics::TransformGraphics(prtdev* /*device*/, SBITMAP& bitmap, int /*
   const LONG byteWidth = (w + 7) / 8;
 
   BYTE** rows = new BYTE*[static_cast<std::size_t>(h)];
-  for (LONG r = 0; r < h; ++r) {
+  // Drawn at its own size from a whole source: the rows are copied.
+  const bool copy = w == sw && h == sh &&
+                    bitmap.sourceBits.size() >= static_cast<std::size_t>(sh) * static_cast<std::size_t>(bitmap.sourceStride);
+  if (copy) {
+    // Bits past the width are cleared.
+    const BYTE lastMask = static_cast<BYTE>(0xFF << ((8 - w % 8) % 8));
+    for (LONG r = 0; r < h; ++r) {
+      rows[r] = new BYTE[static_cast<std::size_t>(byteWidth)];
+      std::memcpy(rows[r], bitmap.sourceBits.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(bitmap.sourceStride),
+                  static_cast<std::size_t>(byteWidth));
+      rows[r][byteWidth - 1] &= lastMask;
+    }
+  }
+  for (LONG r = 0; r < h && !copy; ++r) {
     rows[r] = new BYTE[static_cast<std::size_t>(byteWidth)]();
     const LONG sy = static_cast<LONG>(static_cast<long long>(r) * sh / h);
     for (LONG c = 0; c < w; ++c) {

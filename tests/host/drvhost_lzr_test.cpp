@@ -45,15 +45,35 @@ TEST(DrvhostLzr, PrintsTheSampleProjectWithEveryObjectKind) {
   EXPECT_TRUE(korvane::testkit::MatchesGolden(MaskNames(uploads + project), "lzr_project.txt"));
 }
 
-TEST(DrvhostLzr, ShapesOfNoKnownKindAreRefused) {
+TEST(DrvhostLzr, BadDrawingKeysAreRefusedWithOneLineAndNoOutput) {
   const korvane::testkit::ScratchFolder scratch("drvhost-lzr");
-  const fs::path job = scratch.Path() / "job.json";
-  std::ofstream(job) << R"({"family": "LZR", "model": ")" + kSource + R"(/models/lzr-sample.ini", "pages": [{"draw": [)"
-                     << R"({"kind": "box", "x": 0, "y": 0, "width": 10, "height": 10, "shape": "triangle"}]}]})";
-  const DrvhostRun run = RunDrvhost({"print", job.string(), "--out", (scratch.Path() / "out").string()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("\"shape\" must be \"rectangle\", \"circle\" or \"ellipse\""), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(scratch.Path() / "out"));
+  const struct {
+    const char* call;
+    const char* message;
+  } rows[] = {
+      {R"({"kind": "box", "x": 0, "y": 0, "width": 10, "height": 10, "shape": "triangle"})",
+       "\"shape\" must be \"rectangle\", \"circle\" or \"ellipse\""},
+      {R"({"kind": "text", "x": 0, "y": 0, "font": "Arial", "data": "a", "widthFactor": -1})", "\"widthFactor\" is out of range"},
+      {R"({"kind": "text", "x": 0, "y": 0, "font": "Arial", "data": "a", "fontWidth": -1})", "\"fontWidth\""},
+      {R"({"kind": "text", "x": 0, "y": 0, "font": "Arial", "data": "a", "fixedPitch": 1})", "\"fixedPitch\""},
+      {R"({"kind": "barcode1d", "x": 0, "y": 0, "width": 9, "height": 9, "symbology": 9, "data": "1", "supplementDigits": 70000})",
+       "\"supplementDigits\""},
+      {R"({"kind": "barcode2d", "x": 0, "y": 0, "width": 9, "height": 9, "symbology": "composite", "data": "1", "compositeType": "a"})",
+       "\"compositeType\""},
+      {R"({"kind": "line", "x": 0, "y": 0, "length": 9, "x2": 40000})", "\"x2\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.call);
+    const fs::path job = scratch.Path() / "job.json";
+    std::ofstream(job) << R"({"family": "LZR", "model": ")" + kSource + R"(/models/lzr-sample.ini", "pages": [{"draw": [)"
+                       << row.call << "]}]}";
+    const fs::path out = scratch.Path() / "out";
+    const DrvhostRun run = RunDrvhost({"print", job.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "field_image.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "extdev.h"
 
@@ -77,24 +79,41 @@ void field_image::Phase(int phase) {
   else if (phase == -1) WriteObject();
 }
 
+namespace {
+
+// Appends bytes as upper-case hexadecimal, as prtstream::write_hex writes them.
+void AppendHex(std::string& out, const BYTE* bytes, std::size_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  const std::size_t at = out.size();
+  out.resize(at + 2 * n);
+  char* p = out.data() + at;
+  for (std::size_t i = 0; i < n; ++i) {
+    *p++ = kDigits[bytes[i] >> 4];
+    *p++ = kDigits[bytes[i] & 0x0F];
+  }
+}
+
+}  // namespace
+
 void field_image::WriteUpload() {
   extstream& stream = device_->GetStream();
-  static const char kHead[] = "UPLOADBINARY \"Graphics\\";
-  stream.write(kHead, sizeof kHead - 1);
-  const std::string name = fileName_.ToUtf8();
-  stream.write(name.data(), name.size());
-  stream.write("\" ", 2);
-  stream.write_hex(header_.GetData(), header_.GetSize());
-  std::vector<BYTE> blank(static_cast<std::size_t>(paddedRowBytes_), 0);
+  std::string text = "UPLOADBINARY \"Graphics\\" + fileName_.ToUtf8() + "\" ";
+  AppendHex(text, header_.GetData(), header_.GetSize());
+  stream.write(text.data(), text.size());
+  // Row by row through one buffer: images are large.
+  const std::size_t padded = static_cast<std::size_t>(paddedRowBytes_);
+  const std::vector<BYTE> blank(padded, 0);
   for (std::int32_t r = rows_ - 1; r >= 0; --r) {
+    text.clear();
     const BYTE* row = rowTable_[r];
     if (row) {
-      stream.write_hex(row, static_cast<std::size_t>(rowBytes_));
-      if (paddingCount_) stream.write_hex(padding_, paddingCount_);
+      AppendHex(text, row, static_cast<std::size_t>(rowBytes_));
+      AppendHex(text, padding_, paddingCount_);
     } else {
       // A missing row is a blank row, so the file holds the rows its header announces.
-      stream.write_hex(blank.data(), blank.size());
+      AppendHex(text, blank.data(), blank.size());
     }
+    stream.write(text.data(), text.size());
   }
   stream.write_endl();
 }
