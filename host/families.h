@@ -74,10 +74,11 @@ struct Family {
   // A packet of the family's protocol in a few words, for --verbose and the waiting notice
   // ("4/4010 printer state, packet 3, 4 bytes"). Plain: its length.
   std::string (*describePacket)(const std::vector<std::uint8_t>& bytes, bool request) = nullptr;
-  // Why an exchange failed, in a few words: "no reply within 5000 ms", "refused with general
-  // response 4 (WRITE_NOT_ALLOWED)", "wrong packet number ...", "the printer closed the
-  // connection", "reply malformed ...". Plain: ExplainPlainly (traffic.h).
-  std::string (*explainFailure)(const Exchange& exchange) = nullptr;
+  // Why a step (a unit sent, a status exchange) failed, in a few words, read from its exchanges in
+  // order, the latest last: "no reply within 5000 ms", "refused with general response 4
+  // (WRITE_NOT_ALLOWED)", "wrong packet number ...", "the printer closed the connection", "reply
+  // malformed ...". Plain: ExplainPlainly (traffic.h) of the latest.
+  std::string (*explainFailure)(const std::vector<Exchange>& step) = nullptr;
   // Whether bytes are a unit of the family's job data; false with the reason. drvhost send checks
   // every unit with it before it connects. Plain: every unit is taken.
   bool (*checkUnit)(const Unit& unit, std::string* why) = nullptr;

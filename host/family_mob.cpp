@@ -1,15 +1,18 @@
 // The MOB family in drvhost: its modules and the unit of its job data, one binary message
-// document per job, named by its message name and download mode, its printer-information dialog and
-// the faults its status codes carry.
-#include <cstdio>
+// document per job, named by its message name and download mode, its Intercomm0 messages as
+// --verbose and failures name them, its printer-information dialog and its status replies.
 #include <string>
 #include <utility>
 
 #include "commands.h"
 #include "families.h"
 #include "job_file.h"
+#include "packet_traffic.h"
 #include "korvane/config_base/StatusResponse.h"
+#include "korvane/driver_core/ByteOrder.h"
 #include "korvane/driver_core/OString.h"
+
+#include "../Families/mob/config/Intercomm0.h"
 
 namespace drvhost {
 namespace {
@@ -84,14 +87,160 @@ constexpr std::pair<int, const char*> kInformationTexts[] = {
     {10413, "Next free message"},
 };
 
-// Faults the driver has no code of its own for are reported with their number and level (MOB:
-// 0xA2... is level 1, 0xA1... level 2).
-void PrintMobStatusExtras(const CommunicationLayer::StatusResponse& status) {
-  for (DWORD code : status.GetStatusCodes()) {
-    const DWORD kind = code & 0xFF000000u;
-    if (kind == 0xA1000000u || kind == 0xA2000000u)
-      std::printf("  fault %u, level %u\n", static_cast<unsigned>(code & 0xFFFFu), kind == 0xA2000000u ? 1u : 2u);
+// ---- the link: messages, failures ----
+
+// Each message with the payload bytes that make its reply whole for the MOB protocol object (the
+// serial number's reply is whole by its count, MobReplyWhole).
+constexpr PacketMessage kMessages[] = {
+    {intercomm0::kPrinterState, "printer state", 1},
+    {intercomm0::kFaultList, "fault list", 1},
+    {intercomm0::kSelectedMessage, "number of the selected message", 1},
+    {intercomm0::kMessageName, "name of a message", 1},
+    {intercomm0::kPrintCounters, "print counters", 1},
+    {intercomm0::kFaultLevel, "level of a fault", 1},
+    {intercomm0::kSerialNumber, "serial number", 1},
+    {intercomm0::kNozzleSize, "nozzle size", 2},
+    {intercomm0::kHoursRemaining, "hours remaining", 2},
+    {intercomm0::kInkLevel, "ink level", 2},
+    {intercomm0::kMakeupLevel, "make-up level", 2},
+    {intercomm0::kActiveMessageStore, "active message store", 1},
+    {intercomm0::kNextFreeMessage, "next free message number", 2},
+    {intercomm0::kMessageNumberOfName, "message number of a name", 2},
+    {intercomm0::kDeleteMessage, "delete a message", 0},
+    {intercomm0::kDownloadMessage, "download a message", 2},
+    {intercomm0::kPreSelect, "pre-select", 0},
+    {intercomm0::kSelectMessage, "select a message", 0},
+};
+
+bool MobReplyWhole(std::uint32_t id, const std::uint8_t* payload, std::size_t length) {
+  if (id == intercomm0::kSerialNumber) return length >= 1 && length >= 2u * payload[0] + 1;
+  for (const PacketMessage& m : kMessages)
+    if (m.id == id) return length >= m.wholeAt;
+  return length >= 1;
+}
+
+// The MOB protocol object: the reply header within 5000 ms, its payload within 5000 ms of the
+// header, at most 40960 payload bytes; no confirmation byte, and general responses carry codes it
+// does not name.
+constexpr PacketProtocol kProtocol{.messages = kMessages,
+                                   .headerTimeoutMs = 5000,
+                                   .payloadTimeoutMs = 5000,
+                                   .replyCap = 40960,
+                                   .replyWhole = MobReplyWhole};
+
+std::string DescribeMobPacket(const std::vector<std::uint8_t>& p, bool request) {
+  return DescribePacket(kProtocol, p, request);
+}
+
+// The MOB protocol object goes on after some failures (it selects a message whose download was
+// refused), so the step's first exchange that shows a failure is the cause. When none does, the
+// printer answered a step of the download in a way that ends it: no free message number.
+std::string ExplainMobFailure(const std::vector<Exchange>& step) {
+  for (const Exchange& x : step) {
+    std::string why = ExplainPacketExchange(kProtocol, x);
+    if (!why.empty()) return why;
   }
+  const Exchange& last = step.back();
+  if (last.request.size() >= kPacketHeader && last.reply.size() >= kPacketHeader + 2 &&
+      last.request[0] == intercomm0::TypeOf(intercomm0::kNextFreeMessage) &&
+      korvane::ReadBE16(last.request.data() + 2) == intercomm0::CommandOf(intercomm0::kNextFreeMessage) &&
+      korvane::ReadBE16(last.reply.data() + kPacketHeader) == 0)
+    return "no free message number (the printer's message store is full)";
+  return ExplainPlainly(last);
+}
+
+// ---- status ----
+
+constexpr std::uint8_t kReadReply = 5;
+constexpr std::uint8_t kFunctionReply = 8;
+constexpr std::size_t kFaultRecord = 16;
+constexpr std::size_t kCountersEntry = 2067;
+
+// The MOB status replies as the protocol object queued them (printer state, fault list with each
+// fault's level written in, name of the selected message, its number, print counters), walked as
+// the driver's parser walks them: the state, every fault with its level (those the driver has a
+// status code for and those it has none for), the counters and the selected message.
+void ReadMobStatus(const CommunicationLayer::StatusResponse& status, const std::vector<std::uint8_t>& reply,
+                   StatusReport& report) {
+  bool stateSeen = false, faultsSeen = false, numberSeen = false, nameSeen = false, countersSeen = false;
+  bool countersRead = false;
+  auto lost = [&](const std::string& what) { report.lost.push_back(what); };
+  std::size_t pos = 0;
+  while (reply.size() - pos >= kPacketHeader) {
+    const std::uint8_t* e = reply.data() + pos;
+    const std::size_t left = reply.size() - pos;
+    const std::uint16_t command = korvane::ReadBE16(e + 2);
+    bool* seen = command == intercomm0::CommandOf(intercomm0::kPrinterState)      ? &stateSeen
+                 : command == intercomm0::CommandOf(intercomm0::kFaultList)        ? &faultsSeen
+                 : command == intercomm0::CommandOf(intercomm0::kSelectedMessage)  ? &numberSeen
+                 : command == intercomm0::CommandOf(intercomm0::kMessageName)      ? &nameSeen
+                 : command == intercomm0::CommandOf(intercomm0::kPrintCounters)    ? &countersSeen
+                                                                                   : nullptr;
+    if (!seen) break;  // the parser's walk ends at a reply it does not know
+    const bool faultList = command == intercomm0::CommandOf(intercomm0::kFaultList);
+    const std::uint8_t type = faultList ? intercomm0::TypeOf(intercomm0::kFaultList) : 4;
+    const std::string name = PacketMessageName(kProtocol, type, command);
+    *seen = true;
+    if (e[0] == kGeneralResponseType) {
+      lost(name + ": refused with general response " + (left > kPacketHeader ? std::to_string(e[4]) : "?"));
+      pos += left > kPacketHeader ? 5 : 4;
+      continue;
+    }
+    if (e[0] != (faultList ? kFunctionReply : kReadReply)) {
+      lost(name + ": a reply of type " + std::to_string(e[0]));
+      pos += 4;
+      continue;
+    }
+    std::size_t entry = 0;
+    if (command == intercomm0::CommandOf(intercomm0::kPrinterState)) {
+      entry = 8;
+      if (left >= entry) report.state = std::to_string(korvane::ReadBE32(e + 4));
+    } else if (faultList) {
+      entry = 6;
+      if (left >= entry) {
+        const std::size_t count = e[5];
+        if (left < kFaultRecord * count + 6) {
+          lost(name + ": cut (" + std::to_string(count) + " faults in " + std::to_string(left) + " bytes)");
+        } else {
+          report.faultsRead = true;
+          entry += kFaultRecord * count;
+          for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* r = e + 6 + kFaultRecord * i;
+            const unsigned number = korvane::ReadBE16(r);
+            if (number != 0) report.faults.push_back({number, r[3], ""});  // the driver ignores number 0
+          }
+        }
+      }
+    } else if (command == intercomm0::CommandOf(intercomm0::kSelectedMessage)) {
+      entry = 5;
+    } else if (command == intercomm0::CommandOf(intercomm0::kMessageName)) {
+      entry = 6;
+      const std::size_t units = left >= entry ? korvane::ReadBE16(e + 4) : 0;
+      if (units > 0 && 2 * units + 6 <= left) entry += 2 * units;
+      else if (units > 0) lost(name + ": cut (" + std::to_string(units) + " units in " + std::to_string(left) + " bytes)");
+    } else {
+      entry = kCountersEntry;
+    }
+    if (left < entry) {
+      lost(name + ": cut (" + std::to_string(left) + " of " + std::to_string(entry) + " bytes)");
+      break;  // the parser's walk ends here too
+    }
+    countersRead = countersRead || command == intercomm0::CommandOf(intercomm0::kPrintCounters);
+    pos += entry;
+  }
+  auto missing = [&](bool seen, std::uint32_t id) {
+    if (!seen) lost("no reply to " + PacketMessageName(kProtocol, intercomm0::TypeOf(id), intercomm0::CommandOf(id)));
+  };
+  missing(stateSeen, intercomm0::kPrinterState);
+  missing(faultsSeen, intercomm0::kFaultList);
+  missing(numberSeen, intercomm0::kSelectedMessage);
+  if (numberSeen) missing(nameSeen, intercomm0::kMessageName);
+  missing(countersSeen, intercomm0::kPrintCounters);
+  if (countersRead) {
+    report.counters = {{"prints overall", status.OverallPrintCount},
+                       {"prints of the selected job", status.SelectedJobPrintCount}};
+  }
+  report.job = status.CurrentSelectedJob.ToUtf8();
 }
 
 const RegisterFamily registration({
@@ -102,11 +251,13 @@ const RegisterFamily registration({
     .describeUnit = DescribeMobUnit,
     .informationTexts = kInformationTexts,
     .informationAction = 15,
-    .printStatusExtras = PrintMobStatusExtras,
     .needsCurrentStock = true,
     .clockOffsetLimits = &kClockOffsetLimits,
     .checkJob = CheckMobJob,
+    .describePacket = DescribeMobPacket,
+    .explainFailure = ExplainMobFailure,
     .checkUnit = CheckMobUnit,
+    .readStatus = ReadMobStatus,
     .setsClock = false,
 });
 

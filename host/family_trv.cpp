@@ -1,7 +1,6 @@
 // The TRV family in drvhost: its modules, the units of its job data (Intercomm5 packets and
 // file units), its printer-information dialog and the faults its status codes carry.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +8,7 @@
 #include <tinyxml2.h>
 
 #include "families.h"
-#include "traffic.h"
+#include "packet_traffic.h"
 #include "korvane/config_base/StatusResponse.h"
 #include "korvane/driver_core/ByteOrder.h"
 
@@ -53,11 +52,7 @@ std::string DescribeTrvUnit(const Unit& u) {
 
 // ---- the link: messages, failures ----
 
-struct Message {
-  std::uint32_t id;
-  const char* name;
-};
-constexpr Message kMessages[] = {
+constexpr PacketMessage kMessages[] = {
     {intercomm5::kLabelNames, "labels of a store"},
     {intercomm5::kSelectedJob, "selected job"},
     {intercomm5::kPrintCounters, "print counters"},
@@ -77,31 +72,6 @@ constexpr Message kMessages[] = {
     {intercomm5::kPreSelect, "pre-select"},
 };
 
-// "4/4010 printer state" (a reply's identifier is named by its request's command).
-std::string MessageName(std::uint8_t type, std::uint16_t command) {
-  std::string out = std::to_string(type) + "/" + std::to_string(command);
-  for (const Message& m : kMessages)
-    if (intercomm5::CommandOf(m.id) == command && (type == intercomm5::TypeOf(m.id) ||
-                                                   type == intercomm5::TypeOf(m.id) + 1 ||
-                                                   type == intercomm5::kGeneralResponse))
-      return out + " " + m.name;
-  return out;
-}
-
-std::string DescribeTrvPacket(const std::vector<std::uint8_t>& p, bool request) {
-  if (p.size() < intercomm5::kHeaderSize) return std::to_string(p.size()) + " bytes (no whole header)";
-  std::string out = MessageName(p[0], korvane::ReadBE16(p.data() + 2));
-  if (!request && p[0] == intercomm5::kGeneralResponse) out = "general response to " + out;
-  out += ", packet " + std::to_string(p[1]) + ", " + std::to_string(p.size()) + " bytes";
-  return out;
-}
-
-// The time-outs of the TRV protocol object: the reply header within 5000 ms, its payload within
-// 5000 ms of the header.
-constexpr unsigned kHeaderTimeoutMs = 5000;
-constexpr unsigned kPayloadTimeoutMs = 5000;
-constexpr std::size_t kReplyCap = 40960;
-
 // The reply codes of a general response.
 const char* GeneralResponseText(std::uint8_t code) {
   static const char* const kTexts[] = {
@@ -112,42 +82,33 @@ const char* GeneralResponseText(std::uint8_t code) {
   return code < std::size(kTexts) ? kTexts[code] : "Reply Type Not Recognized";
 }
 
-std::string ExplainTrvFailure(const Exchange& x) {
-  const std::string closed = "the printer closed the connection";
-  if (x.request.size() < intercomm5::kHeaderSize) return ExplainPlainly(x);
-  const std::uint8_t type = x.request[0], number = x.request[1];
-  const std::uint16_t command = korvane::ReadBE16(x.request.data() + 2);
-  if (x.reply.empty() && x.stalled && !x.closed)
-    return "the printer stopped taking data (" + std::to_string(kHeaderTimeoutMs) + " ms without progress)";
-  if (x.reply.empty()) return x.closed ? closed : "no reply within " + std::to_string(kHeaderTimeoutMs) + " ms";
-  if (x.reply.size() < intercomm5::kHeaderSize)
-    return x.closed ? closed + " within the reply" : "reply malformed (" + std::to_string(x.reply.size()) + " bytes)";
-  const std::uint8_t rtype = x.reply[0], rnumber = x.reply[1];
-  const std::uint16_t rcommand = korvane::ReadBE16(x.reply.data() + 2);
-  if (rtype != intercomm5::kGeneralResponse && rtype != static_cast<std::uint8_t>(type + 1)) {
-    char head[32];
-    std::snprintf(head, sizeof head, "%02X %02X %02X %02X", x.reply[0], x.reply[1], x.reply[2], x.reply[3]);
-    return "reply malformed (header " + std::string(head) + ", not a reply to " + MessageName(type, command) + ")";
-  }
-  if (rcommand != command)
-    return "reply malformed (a reply to " + MessageName(rtype, rcommand) + ", not to " + MessageName(type, command) + ")";
-  if (rnumber != number)
-    return "wrong packet number (sent " + std::to_string(number) + ", the reply carried " + std::to_string(rnumber) + ")";
-  const std::uint8_t* payload = x.reply.data() + intercomm5::kHeaderSize;
-  const std::size_t length = x.reply.size() - intercomm5::kHeaderSize;
-  if (rtype == intercomm5::kGeneralResponse) {
-    if (length == 0) return "refused with a general response without a code";
-    return "refused with general response " + std::to_string(payload[0]) + " (" +
-           GeneralResponseText(payload[0]) + ")";
-  }
-  if (length == 0)
-    return x.closed ? closed + " within the reply"
-                    : "reply not complete within " + std::to_string(kPayloadTimeoutMs) + " ms (header only)";
-  if (length > kReplyCap) return "reply longer than " + std::to_string(kReplyCap) + " bytes";
-  if (payload[0] != 0) return "refused with reply code " + std::to_string(payload[0]);
-  if (x.closed) return closed;
-  return "reply not complete within " + std::to_string(kPayloadTimeoutMs) + " ms";
+// The TRV protocol object: the reply header within 5000 ms, its payload within 5000 ms of the
+// header, at most 40960 payload bytes; payload byte 0 confirms (0) or refuses the request.
+constexpr std::size_t kReplyCap = 40960;
+constexpr PacketProtocol kProtocol{.messages = kMessages,
+                                   .headerTimeoutMs = 5000,
+                                   .payloadTimeoutMs = 5000,
+                                   .replyCap = kReplyCap,
+                                   .generalResponseText = GeneralResponseText,
+                                   .confirmationByte = true};
+
+std::string MessageName(std::uint8_t type, std::uint16_t command) { return PacketMessageName(kProtocol, type, command); }
+
+std::string DescribeTrvPacket(const std::vector<std::uint8_t>& p, bool request) {
+  return DescribePacket(kProtocol, p, request);
 }
+
+// A reply the protocol object did not take although it looks whole and confirmed: its payload
+// was still coming when the time ran out.
+std::string ExplainTrvExchange(const Exchange& x) {
+  std::string why = ExplainPacketExchange(kProtocol, x);
+  if (!why.empty()) return why;
+  if (x.closed) return "the printer closed the connection";
+  return "reply not complete within " + std::to_string(kProtocol.payloadTimeoutMs) + " ms";
+}
+
+// The TRV protocol object stops at the first exchange that fails: the step's latest.
+std::string ExplainTrvFailure(const std::vector<Exchange>& step) { return ExplainTrvExchange(step.back()); }
 
 // ---- information replies ----
 
@@ -204,7 +165,7 @@ void CheckTrvInformation(const std::vector<Exchange>& exchanges, std::vector<Los
                                (r[0] == intercomm5::kGeneralResponse || r[0] == intercomm5::TypeOf(row.id) + 1);
     const std::size_t length = r.size() >= 4 ? r.size() - 4 : 0;
     if (!headerMatches) {
-      l.why = ExplainTrvFailure(*x);
+      l.why = ExplainTrvExchange(*x);
     } else if (length > kReplyCap) {
       l.why = "reply of " + std::to_string(length) + " bytes, longer than the " + std::to_string(kReplyCap) +
               " bytes a reply may have";

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "names.h"
@@ -20,8 +21,10 @@ bool TrafficPort::Write(const void* data, std::uint32_t size, std::uint32_t* wri
   const bool ok = port_->Write(data, size, &n);
   if (written) *written = n;
   if (size > 0) {
-    // A write after a reply begins the next request, even one the printer takes nothing of.
-    if (reading_ || last_.request.empty()) {
+    // A write after a read was tried (for a reply, or to drain the link) begins the next request,
+    // even one the printer takes nothing of; so does a write after a request that got no reply.
+    if (waited_ || last_.request.empty()) {
+      if (!summarisedRequest_) Summarise(true);
       if (!summarisedReply_) Summarise(false);
       ClearNotice();
       if (!last_.request.empty()) history_.push_back(last_);
@@ -29,6 +32,7 @@ bool TrafficPort::Write(const void* data, std::uint32_t size, std::uint32_t* wri
       last_.reply.clear();
       reading_ = false;
     }
+    waited_ = false;
     if (n > 0) {
       const auto* bytes = static_cast<const std::uint8_t*>(data);
       last_.request.insert(last_.request.end(), bytes, bytes + n);
@@ -44,6 +48,7 @@ bool TrafficPort::Write(const void* data, std::uint32_t size, std::uint32_t* wri
 std::uint32_t TrafficPort::Read(void* buffer, std::uint32_t size) {
   const std::uint32_t n = port_->Read(buffer, size);
   last_.closed = !port_->IsOpen();
+  waited_ = true;
   if (n > 0) {
     if (!summarisedRequest_) Summarise(true);
     ClearNotice();
@@ -92,9 +97,14 @@ std::vector<Exchange> TrafficPort::History() const {
   return all;
 }
 
+void TrafficPort::BeginStep() { stepStart_ = history_.size() + (last_.request.empty() ? 0 : 1); }
+
 std::string TrafficPort::Explain() const {
-  if (family_.explainFailure) return family_.explainFailure(last_);
-  return ExplainPlainly(last_);
+  if (!family_.explainFailure) return ExplainPlainly(last_);
+  std::vector<Exchange> step = History();
+  step.erase(step.begin(), step.begin() + static_cast<std::ptrdiff_t>(std::min(stepStart_, step.size())));
+  if (step.empty()) step.push_back(last_);
+  return family_.explainFailure(step);
 }
 
 std::string ExplainPlainly(const Exchange& exchange) {

@@ -14,8 +14,8 @@
 
 namespace drvhost {
 
-// What went over the link since the last request began: the request's bytes (the writes since
-// the last read) and the bytes read after it.
+// What went over the link since the last request began: the request's bytes (the writes until a
+// read is tried, which waits for its reply) and the bytes read after it.
 struct Exchange {
   std::vector<std::uint8_t> request;
   std::vector<std::uint8_t> reply;
@@ -37,7 +37,10 @@ public:
   const Exchange& Last() const { return last_; }
   // Every exchange so far, in order, the last one included.
   std::vector<Exchange> History() const;
-  // Why the last exchange failed, in a few words: the family's reading of it, or a plain one.
+  // Begins a step (a unit sent): Explain reads the exchanges from here on.
+  void BeginStep();
+  // Why the step failed, in a few words: the family's reading of its exchanges (the last exchange
+  // when the step has none), or a plain reading of the last.
   std::string Explain() const;
   // Ends the summary of the exchange in progress (for --verbose) and clears the waiting notice.
   void Flush();
@@ -55,6 +58,8 @@ private:
   Exchange last_;
   std::vector<Exchange> history_;
   bool reading_ = false;  // the last bytes moved were read
+  bool waited_ = false;   // a read was tried since the last write: the request is whole
+  std::size_t stepStart_ = 0;  // the index in History() of the step's first exchange
   bool summarisedRequest_ = true, summarisedReply_ = true;
   std::chrono::steady_clock::time_point requestAt_;
 };

@@ -30,6 +30,7 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
   for (const NamedUnit& unit : units) {
     const std::string what = Printable(unit.name + " (" + DescribeUnit(family, unit.bytes) + ")");
     protocol->OnStartPage();
+    port->BeginStep();
     std::uint32_t written = 0;
     bool sent = false;
     try {

@@ -118,23 +118,26 @@ TEST_F(MobSend, UnitsThatAreNoMessageAreRefusedBeforeConnecting) {
 struct FaultCase {
   const char* name;
   std::vector<std::string> emulatorArgs;
-  const char* reason;
+  const char* reason;  // the end of the line: each cause reads differently
   long minMs, maxMs;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-// What drvhost can tell of each: no reply came, or a reply came that did not confirm the step.
-const char* const kNoReply = "no reply";
-const char* const kRefused = "the printer refused it";
+// The download sequence: name lookup (7/327), next free number (7/60), download (7/59), select
+// (7/20). A download that failed is still followed by the select; the line names the download's
+// failure. Reply header time-out 5000 ms.
 const FaultCase kFaults[] = {
-    {"NoReplyToTheDownload", {"--fault", "noreply@59"}, kRefused, 5000, 8000},
-    {"LateReplyToTheLookup", {"--fault", "late=8000@327"}, kNoReply, 5000, 8000},
-    {"DownloadRefused", {"--fault", "general=7@59"}, kRefused, 0, 3000},
-    {"WrongPacketNumber", {"--fault", "wrongnumber@60"}, kRefused, 0, 3000},
+    {"NoReplyToTheDownload", {"--fault", "noreply@59"}, "no reply within 5000 ms", 5000, 8000},
+    {"LateReplyToTheLookup", {"--fault", "late=8000@327"}, "no reply within 5000 ms", 5000, 8000},
+    {"DownloadRefused", {"--fault", "general=7@59"}, "refused with general response 7", 0, 3000},
+    {"WrongPacketNumber", {"--fault", "wrongnumber@60"}, "wrong packet number (sent 1, the reply carried 2)", 0, 3000},
+    {"NoFreeMessageNumber", {"--store-size", "0"}, "no free message number (the printer's message store is full)", 0,
+     3000},
     {"DisconnectMidDownload", {"--close-after", "100"}, "the printer closed the connection", 0, 3000},
-    {"TakesAFewBytesAtATime", {"--trickle", "2/100"}, kNoReply, 5000, 20000},
-    {"FloodsThePort", {"--flood"}, kRefused, 0, 12000},
+    {"TakesAFewBytesAtATime", {"--trickle", "2/100"}, "no reply within 5000 ms", 5000, 20000},
+    {"FloodsThePort", {"--flood"},
+     "reply malformed (header EE EE EE EE, not a reply to 7/327 message number of a name)", 0, 12000},
 };
 
 class MobSendFaults : public MobSend, public ::testing::WithParamInterface<FaultCase> {};
@@ -148,9 +151,8 @@ TEST_P(MobSendFaults, JobEndsInTimeWithOneLineAndThenGoesThroughOnAHealthyPrinte
   EXPECT_EQ(send.status, 1) << send.out << send.err;
   EXPECT_GE(send.took.count(), c.minMs);
   EXPECT_LE(send.took.count(), c.maxMs);
-  EXPECT_EQ(send.err.rfind("drvhost: send to " + faulty.address + " failed at unit-01.bin", 0), 0u) << send.err;
-  EXPECT_NE(send.err.find(c.reason), std::string::npos) << send.err;
-  EXPECT_EQ(send.err.find('\n'), send.err.size() - 1) << send.err;
+  EXPECT_EQ(send.err, "drvhost: send to " + faulty.address +
+                          " failed at unit-01.bin (message Sample Message (store and select)): " + c.reason + "\n");
   EXPECT_TRUE(faulty.child.Running()) << faulty.child.err;
 
   const fs::path healthyStore = root / "healthy";

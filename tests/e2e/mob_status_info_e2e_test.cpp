@@ -27,13 +27,32 @@ TEST(MobStatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
   ASSERT_FALSE(emulator.address.empty()) << emulator.child.err;
   ASSERT_EQ(Drvhost({"send", units.string(), "--printer", emulator.address}, seconds(20)).status, 0);
 
+  // Three faults: one the driver has a status code for, one of level 1 and one of level 2 it has
+  // none for; each is shown with the level the printer gave.
   const Outcome status = Drvhost({"status", "--model", kMob.model, "--printer", emulator.address}, seconds(20));
   ASSERT_EQ(status.status, 0) << status.err;
-  EXPECT_NE(status.out.find("status codes: 0x00000015 0x0002000F 0xA200012C 0xA100012D\n"), std::string::npos)
-      << status.out;
-  EXPECT_NE(status.out.find("  fault 300, level 1\n  fault 301, level 2\n"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("prints overall: 1234\nprints of the selected job: 56\n"), std::string::npos) << status.out;
-  EXPECT_NE(status.out.find("selected job: Sample Message\n"), std::string::npos) << status.out;
+  EXPECT_EQ(status.out,
+            "printer state: 2004\n"
+            "fault 41, level 0\n"
+            "fault 300, level 1\n"
+            "fault 301, level 2\n"
+            "prints overall: 1234\n"
+            "prints of the selected job: 56\n"
+            "selected job: Sample Message\n");
+  // The raw words and each request and reply by name only with --verbose.
+  const Outcome verbose =
+      Drvhost({"status", "--verbose", "--model", kMob.model, "--printer", emulator.address}, seconds(20));
+  ASSERT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_NE(verbose.out.find("status codes: 0x00000015 0x0002000F 0xA200012C 0xA100012D\n"), std::string::npos)
+      << verbose.out;
+  for (const char* lines : {"request: 4/154 printer state, packet 1, 4 bytes\n"
+                            "reply:   5/154 printer state, packet 1, 8 bytes\n"
+                            "request: 7/335 fault list, packet 1, 4 bytes\n"
+                            "reply:   8/335 fault list, packet 1, 54 bytes\n",
+                            "request: 4/258 number of the selected message, packet 1, 5 bytes\n"
+                            "reply:   5/258 number of the selected message, packet 1, 5 bytes\n"
+                            "request: 4/150 name of a message, packet 1, 7 bytes\n"})
+    EXPECT_NE(verbose.err.find(lines), std::string::npos) << lines << "\n" << verbose.err;
 
   const Outcome info = Drvhost({"info", "--model", kMob.model, "--printer", emulator.address}, seconds(40));
   ASSERT_EQ(info.status, 0) << info.err;
@@ -44,6 +63,21 @@ TEST(MobStatusAndInfo, PrintWhatTheEmulatedPrinterReports) {
   fs::remove_all(root);
 }
 
+// Replies that were refused are named, never shown as "no faults" or as counters of 0.
+TEST(MobStatusAndInfo, RefusedStatusRepliesAreNamed) {
+  if (!MobBuilt()) GTEST_SKIP() << "drvhost, printer-emulator or the MOB modules are not built";
+  Emulator emulator({"--fault-entry", "41", "--unsupported", "0x7014F", "--unsupported", "0x4016D"}, {},
+                    Requests::Quiet, kMob);
+  ASSERT_FALSE(emulator.address.empty()) << emulator.child.err;
+  const Outcome status = Drvhost({"status", "--model", kMob.model, "--printer", emulator.address}, seconds(20));
+  ASSERT_EQ(status.status, 0) << status.err;
+  EXPECT_EQ(status.out,
+            "printer state: 2003\n"
+            "selected job: (none)\n"
+            "not read: 7/335 fault list: refused with general response 1\n"
+            "not read: 4/365 print counters: refused with general response 1\n");
+}
+
 TEST(MobStatusAndInfo, ASilentPrinterFailsWithinTheBounds) {
   if (!MobBuilt()) GTEST_SKIP() << "drvhost, printer-emulator or the MOB modules are not built";
   Emulator silent({"--silent"}, {}, Requests::Quiet, kMob);
@@ -51,7 +85,7 @@ TEST(MobStatusAndInfo, ASilentPrinterFailsWithinTheBounds) {
   const Outcome status = Drvhost({"status", "--model", kMob.model, "--printer", silent.address}, seconds(40));
   EXPECT_EQ(status.status, 1) << status.out;
   EXPECT_LE(status.took.count(), 4 * 5000 + 3000);
-  EXPECT_EQ(status.err.find('\n'), status.err.size() - 1) << status.err;
+  EXPECT_EQ(status.err, "drvhost: printer " + silent.address + " gave no status: no reply within 5000 ms\n");
   const Outcome info = Drvhost({"info", "--model", kMob.model, "--printer", silent.address}, seconds(60));
   EXPECT_EQ(info.status, 1) << info.out;
   EXPECT_LE(info.took.count(), 30000 + 5000);
