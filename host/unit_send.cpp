@@ -45,12 +45,19 @@ void SendUnits(const Family& family, const PrinterInfo& info, const PrinterAddre
     if (!failure.empty()) break;
     if (!sent) {
       // The protocol object may say what went wrong (which line, what the printer answered);
-      // otherwise the family reads the last exchange.
+      // otherwise the link's traffic tells.
       const std::string said = protocol->LastFailure();
       failure = what + ": " + (said.empty() || !port->IsOpen() ? port->Explain() : said);
       break;
     }
     std::printf("sent %s, %zu bytes\n", what.c_str(), unit.bytes.size());
+    if (family.afterUnitSent) {
+      const std::string why = family.afterUnitSent(unit.bytes, static_cast<std::size_t>(&unit - units.data()), *port, info);
+      if (!why.empty()) {
+        failure = what + ": " + why;
+        break;
+      }
+    }
   }
   protocol->OnEndJob();
   protocol->OnLastJob();
