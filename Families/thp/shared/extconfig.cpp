@@ -1,8 +1,12 @@
 #include "extconfig.h"
 
-#include <cstdlib>
+#include "../../common/shared/ExtConfigCallbacks.h"
+
 #include <cstring>
-#include <new>
+
+namespace {
+using Callbacks = korvane_family::ExtConfigCallbacks<extconfig>;
+}  // namespace
 
 void extconfig::Reset(const PrinterModel* model) {
   prtconfig::Reset(model);
@@ -18,31 +22,20 @@ std::uint32_t extconfig::BaseWord1028() const {
   return word;
 }
 
-// Records are allocated at the size the framework works with (the record size + 8) and
-// zero-filled, so a framework copy of that size stays inside the allocation and the reserved
-// bytes start at 0.
+// The callbacks are the shared ones for this family's record: allocated zero-filled at the
+// record size + 8, copied whole, reset only when given a record.
 prtconfig* CreateExtConfig(const PrinterModel* model, const prtconfig* copyFrom) {
-  const std::size_t size = GetExtConfigSize();
-  void* memory = std::calloc(1, size);
-  if (!memory) throw std::bad_alloc();
-  auto* config = static_cast<extconfig*>(memory);
-  if (copyFrom)
-    std::memcpy(memory, copyFrom, size);
-  else
-    config->Reset(model);
-  return config;
+  return Callbacks::Create(model, copyFrom);
 }
 
-void FreeExtConfig(prtconfig* config) { std::free(config); }
+void FreeExtConfig(prtconfig* config) { Callbacks::Free(config); }
 
-void ResetExtConfig(prtconfig* config, const PrinterModel* model) {
-  if (config) static_cast<extconfig*>(config)->Reset(model);
-}
+void ResetExtConfig(prtconfig* config, const PrinterModel* model) { Callbacks::Reset(config, model); }
 
 // The THP record has no checks.
 void ValidateExtConfig(prtconfig*, const PrinterModel*) {}
 
-unsigned long GetExtConfigSize() { return sizeof(extconfig) + 8; }
+unsigned long GetExtConfigSize() { return Callbacks::Size(); }
 
 void FillThpConfigDependencies(PrtConfigDependencies& deps) {
   deps.CreateExtConfig = CreateExtConfig;

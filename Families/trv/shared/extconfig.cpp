@@ -1,12 +1,11 @@
 #include "extconfig.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include "../../common/shared/ExtConfigCallbacks.h"
 
 #include "korvane/driver_core/PrinterModel.h"
 
 namespace {
+using Callbacks = korvane_family::ExtConfigCallbacks<extconfig>;
 
 Measurement StrokePitch(const PrinterModel* model, const char* key) {
   if (!model) return Measurement();
@@ -54,32 +53,19 @@ void extconfig::Validate(const PrinterModel* model) {
   if (DownloadOption != 0 && DownloadOption != 1) DownloadOption = 0;
 }
 
-// Records are allocated at the size the framework works with (the record size + 8) and
-// zero-filled, so fields no reset sets (DownloadOption) start at 0, and a framework copy of
-// that size stays inside the allocation.
+// The callbacks are the shared ones for this family's record: allocated zero-filled at the
+// record size + 8, copied whole, reset and validated only when given a record.
 prtconfig* CreateExtConfig(const PrinterModel* model, const prtconfig* copyFrom) {
-  const std::size_t size = GetExtConfigSize();
-  void* memory = std::calloc(1, size);
-  if (!memory) throw std::bad_alloc();
-  auto* config = static_cast<extconfig*>(memory);
-  if (copyFrom)
-    std::memcpy(memory, copyFrom, size);
-  else
-    config->Reset(model);
-  return config;
+  return Callbacks::Create(model, copyFrom);
 }
 
-void FreeExtConfig(prtconfig* config) { std::free(config); }
+void FreeExtConfig(prtconfig* config) { Callbacks::Free(config); }
 
-void ResetExtConfig(prtconfig* config, const PrinterModel* model) {
-  if (config) static_cast<extconfig*>(config)->Reset(model);
-}
+void ResetExtConfig(prtconfig* config, const PrinterModel* model) { Callbacks::Reset(config, model); }
 
-void ValidateExtConfig(prtconfig* config, const PrinterModel* model) {
-  if (config) static_cast<extconfig*>(config)->Validate(model);
-}
+void ValidateExtConfig(prtconfig* config, const PrinterModel* model) { Callbacks::Validate(config, model); }
 
-unsigned long GetExtConfigSize() { return sizeof(extconfig) + 8; }
+unsigned long GetExtConfigSize() { return Callbacks::Size(); }
 
 void FillTrvConfigDependencies(PrtConfigDependencies& deps) {
   deps.CreateExtConfig = CreateExtConfig;
