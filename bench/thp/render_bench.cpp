@@ -27,7 +27,7 @@ PrinterModel* Model() {
   static PrinterModel* model = [] {
     PrinterInfo info;
     OString error;
-    const std::string file = std::string(KORVANE_SOURCE_DIR) + "/models/thp-sample.ini";
+    const std::string file = KORVANE_SOURCE_DIR "/models/thp-sample.ini";
     if (!PrinterInfo::LoadFromFile(file, info, &error)) {
       std::fprintf(stderr, "cannot load %s: %s\n", file.c_str(), error.ToUtf8().c_str());
       std::exit(1);
@@ -81,10 +81,20 @@ Unit RenderModule(const JobDescription& job) {
   return sink.units.size() == 2 ? std::move(sink.units[1]) : Unit();
 }
 
+// GCC 12 in Release warns, wrongly, that the floor's first insert into its empty vector writes
+// past the end (-Wstringop-overflow). Writing it any other way (resize and copy, a string
+// copied over at the end) would slow the floor down, so the warning is silenced for it alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 // The same page end's bytes, appended directly: the least any writer of them does.
 Unit RenderFloor(const std::vector<Item>& items) {
   Unit out;
-  auto text = [&](const char* s, std::size_t n) { out.insert(out.end(), s, s + n); };
+  auto text = [&](const char* s, std::size_t n) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s);
+    out.insert(out.end(), bytes, bytes + n);
+  };
   auto lit = [&](const char* s) { text(s, std::char_traits<char>::length(s)); };
   auto num = [&](long long v) {
     char buf[24];
@@ -110,6 +120,9 @@ Unit RenderFloor(const std::vector<Item>& items) {
   lit(",0,\x02SettingsById\x03,1,\r\n100,0,0\r\n\x17\r\n\x01RequestStatus=\x02\x03\x17\r\n");
   return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void BM_RenderModule(benchmark::State& state) {
   const JobDescription job = TextJob(Items(static_cast<int>(state.range(0))));

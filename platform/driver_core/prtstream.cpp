@@ -20,7 +20,7 @@ prtstream::QuerySinkResolver& Resolver() {
 
 prtstream::~prtstream() = default;
 
-bool prtstream::write(const void* data, std::size_t size) {
+bool prtstream::WriteOther(const void* data, std::size_t size) {
   if (size == 0) return true;
   if (!data) return false;
   if (requestOpen_ && querySink_) return querySink_->QueryWrite(data, size);
@@ -57,16 +57,6 @@ bool prtstream::write_hex(const void* data, std::size_t size) {
 prtstream& prtstream::operator<<(const OString& text) {
   std::string bytes = text.Narrow();
   write(bytes.data(), bytes.size());
-  return *this;
-}
-
-prtstream& prtstream::operator<<(const char* text) {
-  if (text) write(text, std::char_traits<char>::length(text));
-  return *this;
-}
-
-prtstream& prtstream::operator<<(char ch) {
-  write(&ch, 1);
   return *this;
 }
 

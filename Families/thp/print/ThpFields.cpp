@@ -27,10 +27,10 @@ const char* Flag(bool on) { return on ? "1" : "0"; }
 // The data of a text or barcode item: prompted, serialized (the serial number stands for the
 // whole text, or follows a barcode's fixed part) or the print data.
 OString ItemData(const ExtFieldData& data, bool prompted, bool serialized, bool textField, std::uint32_t n) {
+  if (!prompted && !serialized) return data.GetPrintData();
   const OString reference = OString("{") + VarFieldName(n) + "}";
   if (prompted) return data.GetPrintData() + ": " + reference;
-  if (serialized) return textField ? reference : data.GetNonSerializablePart() + reference;
-  return data.GetPrintData();
+  return textField ? reference : data.GetNonSerializablePart() + reference;
 }
 
 }  // namespace

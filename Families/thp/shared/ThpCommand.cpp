@@ -2,18 +2,23 @@
 
 namespace thp {
 
+namespace {
+
+// Printable ASCII: the text's bytes are its characters, and nothing in it changes on the way out.
+bool IsPrintableAscii(const OString& text) {
+  for (char16_t c : text.Str())
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
 unsigned QuotedText(const OString& text, std::string& bytes) {
-  // Most texts are printable ASCII: their bytes are their characters.
   bytes.clear();
-  bool plain = true;
-  for (char16_t c : text.Str()) {
-    if (c < 0x20 || c > 0x7E) {
-      plain = false;
-      break;
-    }
-    bytes += static_cast<char>(c);
+  if (IsPrintableAscii(text)) {
+    for (char16_t c : text.Str()) bytes += static_cast<char>(c);
+    return TextUnchanged;
   }
-  if (plain) return TextUnchanged;
   unsigned changes = TextUnchanged;
   const std::string narrow = text.Narrow();
   if (!(OString::FromNarrow(narrow) == text)) changes |= CharactersReplaced;
@@ -36,10 +41,16 @@ unsigned TextChanges(const OString& text) {
 void WriteCommandStart(prtstream& stream, const char* keyword) { stream << SOH << keyword; }
 
 unsigned WriteQuoted(prtstream& stream, const OString& text) {
-  std::string bytes;
-  const unsigned changes = QuotedText(text, bytes);
   stream << STX;
-  stream.write(bytes.data(), bytes.size());
+  unsigned changes = TextUnchanged;
+  if (IsPrintableAscii(text)) {
+    // Most texts: written as they are, without a narrow copy.
+    for (char16_t c : text.Str()) stream << static_cast<char>(c);
+  } else {
+    std::string bytes;
+    changes = QuotedText(text, bytes);
+    stream.write(bytes.data(), bytes.size());
+  }
   stream << ETX;
   return changes;
 }

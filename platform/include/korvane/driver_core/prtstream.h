@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -64,8 +65,15 @@ public:
   prtstream& operator=(const prtstream&) = delete;
   virtual ~prtstream();
 
-  // Output. Results: true when the bytes were taken (by a unit or a query request).
-  bool write(const void* data, std::size_t size);
+  // Output. Results: true when the bytes were taken (by a unit or a query request). Bytes for
+  // an open unit are appended inline: the writers of a page call this for every field.
+  bool write(const void* data, std::size_t size) {
+    if (size != 0 && data && unitOpen_ && !(requestOpen_ && querySink_)) {
+      unit_.Append(static_cast<const std::uint8_t*>(data), size);
+      return true;
+    }
+    return WriteOther(data, size);
+  }
   bool WriteDWORD(DWORD value);  // little-endian
   bool WriteBYTE(BYTE value);
   bool write_endl();             // CR LF
@@ -73,8 +81,14 @@ public:
   bool write_hex(const void* data, std::size_t size);
 
   prtstream& operator<<(const OString& text);  // narrow (Windows-1252) bytes
-  prtstream& operator<<(const char* text);
-  prtstream& operator<<(char ch);
+  prtstream& operator<<(const char* text) {
+    if (text) write(text, std::char_traits<char>::length(text));
+    return *this;
+  }
+  prtstream& operator<<(char ch) {
+    write(&ch, 1);
+    return *this;
+  }
   template <typename T, typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
                                                     !std::is_same_v<T, char>>>
   prtstream& operator<<(T value) {
@@ -142,6 +156,8 @@ public:
   std::size_t GetDroppedBytes() const { return dropped_; }
 
 private:
+  // write for the other cases: nothing to write, a query request, no open unit.
+  bool WriteOther(const void* data, std::size_t size);
   void WriteDecimal(unsigned long long magnitude, bool negative);
 
   prtdev* device_ = nullptr;
