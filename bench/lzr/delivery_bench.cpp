@@ -1,7 +1,7 @@
-// Delivering the units of the sample LZR job (the project lines and the load-and-mark lines)
-// through ProtocolInterface_LZR over loopback TCP to printer-emulator --family LZR, beside its
-// floor: the same lines, each followed by reading its reply line, on a plain blocking socket to
-// the same emulator.
+// Delivering the units of the sample LZR job (the image uploads, the project lines and the
+// load-and-mark lines) through ProtocolInterface_LZR over loopback TCP to printer-emulator
+// --family LZR, beside its floor: the same lines, each followed by reading its reply line, on a
+// plain blocking socket to the same emulator.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -127,7 +127,7 @@ std::vector<Bytes> Lines(const std::vector<Bytes>& units) {
 
 void BM_DeliverModule(benchmark::State& state) {
   const std::vector<Bytes>& units = Units();
-  if (units.size() != 2) return state.SkipWithError("drvhost print did not give the two units with lines");
+  if (units.empty()) return state.SkipWithError("drvhost print gave no units with lines");
   Emulator emulator;
   if (!emulator.port) return state.SkipWithError("printer-emulator did not start");
   std::string error;
@@ -150,7 +150,7 @@ void BM_DeliverModule(benchmark::State& state) {
 
 void BM_DeliverFloor(benchmark::State& state) {
   const std::vector<Bytes>& units = Units();
-  if (units.size() != 2) return state.SkipWithError("drvhost print did not give the two units with lines");
+  if (units.empty()) return state.SkipWithError("drvhost print gave no units with lines");
   const std::vector<Bytes> lines = Lines(units);
   Emulator emulator;
   if (!emulator.port) return state.SkipWithError("printer-emulator did not start");
