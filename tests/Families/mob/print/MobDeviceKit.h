@@ -8,61 +8,18 @@
 #include <vector>
 
 #include "extdev.h"
-#include "korvane/driver_core/PrinterInfo.h"
-#include "korvane/print_base/JobRunner.h"
+#include "korvane/testkit/DeviceKit.h"
 #include "korvane/testkit/Golden.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace mobdevice {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::string ModelPath(const char* name) { return std::string(KORVANE_SOURCE_DIR) + "/models/" + name; }
+using korvane::testkit::ModelFromText;
+using korvane::testkit::ModelPath;
+using ModuleDevice = korvane::testkit::ModuleDevice<extdev>;
 
-inline PrinterInfo SampleModel() {
-  PrinterInfo info;
-  OString error;
-  EXPECT_TRUE(PrinterInfo::LoadFromFile(ModelPath("mob-sample.ini"), info, &error)) << error;
-  return info;
-}
-
-inline PrinterInfo ModelFromText(const std::string& text) {
-  PrinterInfo info;
-  OString error;
-  EXPECT_TRUE(PrinterInfo::LoadFromText(text, info, &error)) << error;
-  return info;
-}
-
-struct ModuleDevice {
-  explicit ModuleDevice(const PrinterInfo& info) {
-    model = CreatePrinterModel(info);
-    EXPECT_NE(model, nullptr);
-    dev = CreatePrtDev(model);
-  }
-  ModuleDevice(const ModuleDevice&) = delete;
-  ModuleDevice& operator=(const ModuleDevice&) = delete;
-  ~ModuleDevice() {
-    DestroyPrtDev(&dev);
-    DestroyPrinterModel(&model);
-  }
-  extdev& device() { return *static_cast<extdev*>(dev); }
-  extconfig& config() { return device().GetConfig(); }
-
-  std::vector<Bytes> Run(const JobDescription& job) {
-    VectorUnitSink sink;
-    JobRunner::Run(*dev, job, &sink);
-    return sink.units;
-  }
-
-  PrinterModel* model = nullptr;
-  prtdev* dev = nullptr;
-};
+inline PrinterInfo SampleModel() { return korvane::testkit::ModelFromFile(ModelPath("mob-sample.ini")); }
 
 // A one-page job of page type 0 with these drawing calls.
 inline JobDescription OnePage(const char* name, std::vector<std::function<void(prtdev&)>> draws = {}) {

@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "extdev.h"
-#include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/print_base/DriverLayer_Win32.h"
-#include "korvane/print_base/JobRunner.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
+#include "korvane/testkit/DeviceKit.h"
 
 namespace thpdevice {
 
 using Unit = std::vector<std::uint8_t>;
-
-inline std::string ModelPath(const char* name) { return std::string(KORVANE_SOURCE_DIR) + "/models/" + name; }
 
 // A model of one stock of the given size (microns) and resolution.
 inline std::string ModelText(int dpi, int widthMicrons = 100000, int heightMicrons = 50000) {
@@ -34,45 +24,23 @@ inline std::string ModelText(int dpi, int widthMicrons = 100000, int heightMicro
          std::to_string(dpi) + "\nResolution.Y=" + std::to_string(dpi) + "\n";
 }
 
-inline PrinterInfo ModelFromText(const std::string& iniText) {
-  PrinterInfo info;
-  OString error;
-  EXPECT_TRUE(PrinterInfo::LoadFromText(iniText, info, &error)) << error;
-  return info;
-}
+using korvane::testkit::ModelFromText;
+using korvane::testkit::ModelPath;
+
+// The driver layer, made before the device and gone after it.
+struct WithDriverLayer {
+  DriverLayer_Win32 driverLayer;
+};
 
 // A model and a device made through the module's entry points, with a driver layer whose event
 // log records the device's warnings.
-struct ModuleDevice {
-  explicit ModuleDevice(const PrinterInfo& info) {
-    model = CreatePrinterModel(info);
-    EXPECT_NE(model, nullptr);
-    dev = CreatePrtDev(model);
+struct ModuleDevice : WithDriverLayer, korvane::testkit::ModuleDevice<extdev> {
+  explicit ModuleDevice(const PrinterInfo& info) : korvane::testkit::ModuleDevice<extdev>(info) {
     dev->m_pDriverLayer = &driverLayer;
     dev->AttachStream();  // fields made straight on the device see its resolution
   }
   explicit ModuleDevice(int dpi = 254) : ModuleDevice(ModelFromText(ModelText(dpi))) {}
-  ModuleDevice(const ModuleDevice&) = delete;
-  ModuleDevice& operator=(const ModuleDevice&) = delete;
-  ~ModuleDevice() {
-    DestroyPrtDev(&dev);
-    DestroyPrinterModel(&model);
-  }
-  extdev& device() { return *static_cast<extdev*>(dev); }
-  extconfig& config() { return device().GetConfig(); }
   std::vector<OString> Warnings() const { return driverLayer.GetEventLog()->Warnings(); }
-
-  std::vector<Unit> Run(const JobDescription& job) {
-    VectorUnitSink sink;
-    JobRunner::Run(*dev, job, &sink);
-    labels = sink.unitLabels;
-    return sink.units;
-  }
-
-  DriverLayer_Win32 driverLayer;
-  PrinterModel* model = nullptr;
-  prtdev* dev = nullptr;
-  std::vector<int> labels;
 };
 
 // A one-page job with the given drawing calls.

@@ -9,63 +9,17 @@
 #include <vector>
 
 #include "extdev.h"
-#include "korvane/driver_core/PrinterInfo.h"
-#include "korvane/print_base/JobRunner.h"
 #include "korvane/driver_core/ByteOrder.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
+#include "korvane/testkit/DeviceKit.h"
 
 namespace trvdevice {
 
 using Unit = std::vector<std::uint8_t>;
 
-// A model file of the project's models/ folder.
-inline std::string ModelPath(const char* name) { return std::string(KORVANE_SOURCE_DIR) + "/models/" + name; }
-
-inline PrinterInfo ModelFromText(const std::string& iniText) {
-  PrinterInfo info;
-  OString error;
-  EXPECT_TRUE(PrinterInfo::LoadFromText(iniText, info, &error)) << error;
-  return info;
-}
-
-inline PrinterInfo ModelFromFile(const std::string& path) {
-  PrinterInfo info;
-  OString error;
-  EXPECT_TRUE(PrinterInfo::LoadFromFile(path, info, &error)) << error;
-  return info;
-}
-
-// A model and a device made through the module's entry points.
-struct ModuleDevice {
-  explicit ModuleDevice(const PrinterInfo& info) {
-    model = CreatePrinterModel(info);
-    EXPECT_NE(model, nullptr);
-    dev = CreatePrtDev(model);
-  }
-  ModuleDevice(const ModuleDevice&) = delete;
-  ModuleDevice& operator=(const ModuleDevice&) = delete;
-  ~ModuleDevice() {
-    DestroyPrtDev(&dev);
-    DestroyPrinterModel(&model);
-  }
-  extdev& device() { return *static_cast<extdev*>(dev); }
-  extconfig& config() { return device().GetConfig(); }
-
-  std::vector<Unit> Run(const JobDescription& job) {
-    VectorUnitSink sink;
-    JobRunner::Run(*dev, job, &sink);
-    return sink.units;
-  }
-
-  PrinterModel* model = nullptr;
-  prtdev* dev = nullptr;
-};
+using korvane::testkit::ModelFromFile;
+using korvane::testkit::ModelFromText;
+using korvane::testkit::ModelPath;
+using ModuleDevice = korvane::testkit::ModuleDevice<extdev>;
 
 // The length of a file unit's header, from its first four bytes (little-endian).
 inline std::uint32_t HeaderLength(const Unit& u) {
