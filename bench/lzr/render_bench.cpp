@@ -10,37 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "BenchSummary.h"
+#include "RenderKit.h"
 #include "extdev.h"
 #include "korvane/driver_core/GuidUtility.h"
-#include "korvane/driver_core/PrinterInfo.h"
-#include "korvane/print_base/DrawingRecords.h"
-#include "korvane/print_base/JobRunner.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace {
 
-using Unit = std::vector<std::uint8_t>;
+using bench::Unit;
 
-PrinterModel* Model() {
-  static PrinterModel* model = [] {
-    PrinterInfo info;
-    OString error;
-    const std::string file = std::string(KORVANE_SOURCE_DIR) + "/models/lzr-sample.ini";
-    if (!PrinterInfo::LoadFromFile(file, info, &error)) {
-      std::fprintf(stderr, "cannot load %s: %s\n", file.c_str(), error.ToUtf8().c_str());
-      std::exit(1);
-    }
-    return CreatePrinterModel(info);
-  }();
-  return model;
-}
+PrinterModel* Model() { return bench::SampleModel("lzr-sample.ini"); }
 
 JobDescription TextJob(int n) {
   JobDescription job;
@@ -86,13 +64,7 @@ JobDescription ImageJob() {
   return job;
 }
 
-std::vector<Unit> RenderModule(const JobDescription& job) {
-  prtdev* device = CreatePrtDev(Model());
-  VectorUnitSink sink;
-  JobRunner::Run(*device, job, &sink);
-  DestroyPrtDev(&device);
-  return std::move(sink.units);
-}
+std::vector<Unit> RenderModule(const JobDescription& job) { return bench::RunJob(Model(), job); }
 
 void BM_TextsModule(benchmark::State& state) {
   const JobDescription job = TextJob(static_cast<int>(state.range(0)));
@@ -160,16 +132,8 @@ int main(int argc, char** argv) {
   GuidUtility::SetSource([] { return OString("7D2F8C34-1A55-4E0B-9E66-0C5D2B7A1F00"); });
   const bench::KeepingReporter r = bench::RunAll(argc, argv);
   std::printf("\n");
-  for (const char* n : {"10", "100", "1000"}) {
-    const std::string what = std::string("render ") + n + " LZR texts";
-    const double code = r.Ns(std::string("BM_TextsModule/") + n), floor = r.Ns(std::string("BM_TextsTinyXml2/") + n);
-    if (std::string(n) == "1000")
-      bench::PrintRatio(what.c_str(), code, floor, 1.5);
-    else if (code >= 0 && floor > 0)
-      std::printf("%-40s %8.2f x floor\n", what.c_str(), code / floor);
-  }
-  const double m100 = r.Ns("BM_TextsModule/100"), m1000 = r.Ns("BM_TextsModule/1000");
-  if (m100 > 0 && m1000 > 0) std::printf("%-40s %8.2f x   (texts x 10)\n", "render time 100 -> 1000 texts", m1000 / m100);
+  bench::PrintSizeRatios(r, "BM_TextsModule", "BM_TextsTinyXml2", "LZR texts", {"10", "100", "1000"}, 1.5);
+  bench::PrintGrowth(r, "BM_TextsModule", nullptr, "100", "1000", "texts");
   bench::PrintRatio("upload a 2048 x 2048 image", r.Ns("BM_UploadModule"), r.Ns("BM_UploadFloor"), 2.0);
   return 0;
 }

@@ -6,36 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "BenchSummary.h"
+#include "RenderKit.h"
 #include "extdev.h"
-#include "korvane/driver_core/PrinterInfo.h"
-#include "korvane/print_base/DrawingRecords.h"
-#include "korvane/print_base/JobRunner.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace {
 
-using Unit = std::vector<std::uint8_t>;
+using bench::Unit;
 
-PrinterModel* Model() {
-  static PrinterModel* model = [] {
-    PrinterInfo info;
-    OString error;
-    const std::string file = KORVANE_SOURCE_DIR "/models/thp-sample.ini";
-    if (!PrinterInfo::LoadFromFile(file, info, &error)) {
-      std::fprintf(stderr, "cannot load %s: %s\n", file.c_str(), error.ToUtf8().c_str());
-      std::exit(1);
-    }
-    return CreatePrinterModel(info);
-  }();
-  return model;
-}
+PrinterModel* Model() { return bench::SampleModel("thp-sample.ini"); }
 
 struct Item {
   int x, y;
@@ -74,11 +52,8 @@ JobDescription TextJob(const std::vector<Item>& items) {
 }
 
 Unit RenderModule(const JobDescription& job) {
-  prtdev* device = CreatePrtDev(Model());
-  VectorUnitSink sink;
-  JobRunner::Run(*device, job, &sink);
-  DestroyPrtDev(&device);
-  return sink.units.size() == 2 ? std::move(sink.units[1]) : Unit();
+  std::vector<Unit> units = bench::RunJob(Model(), job);
+  return units.size() == 2 ? std::move(units[1]) : Unit();
 }
 
 // GCC 12 in Release warns, wrongly, that the floor's first insert into its empty vector writes
@@ -153,15 +128,7 @@ BENCHMARK(BM_RenderFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicros
 int main(int argc, char** argv) {
   const bench::KeepingReporter r = bench::RunAll(argc, argv);
   std::printf("\n");
-  for (const char* n : {"10", "100", "1000"}) {
-    const std::string what = std::string("render ") + n + " text items";
-    const double code = r.Ns(std::string("BM_RenderModule/") + n), floor = r.Ns(std::string("BM_RenderFloor/") + n);
-    if (std::string(n) == "1000")
-      bench::PrintRatio(what.c_str(), code, floor, 2.0);
-    else if (code >= 0 && floor > 0)
-      std::printf("%-40s %8.2f x floor\n", what.c_str(), code / floor);
-  }
-  const double m100 = r.Ns("BM_RenderModule/100"), m1000 = r.Ns("BM_RenderModule/1000");
-  if (m100 > 0 && m1000 > 0) std::printf("%-40s %8.2f x   (items x 10)\n", "render time 100 -> 1000 items", m1000 / m100);
+  bench::PrintSizeRatios(r, "BM_RenderModule", "BM_RenderFloor", "text items", {"10", "100", "1000"}, 2.0);
+  bench::PrintGrowth(r, "BM_RenderModule", nullptr, "100", "1000", "items");
   return 0;
 }

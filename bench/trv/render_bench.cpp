@@ -9,37 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "BenchSummary.h"
+#include "RenderKit.h"
 #include "extdev.h"
-#include "korvane/driver_core/PrinterInfo.h"
-#include "korvane/print_base/DrawingRecords.h"
-#include "korvane/print_base/JobRunner.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace {
 
-using Unit = std::vector<std::uint8_t>;
+using bench::Unit;
 
-// The sample model, loaded once.
-PrinterModel* Model() {
-  static PrinterModel* model = [] {
-    PrinterInfo info;
-    OString error;
-    const std::string file = std::string(KORVANE_SOURCE_DIR) + "/models/trv-sample.ini";
-    if (!PrinterInfo::LoadFromFile(file, info, &error)) {
-      std::fprintf(stderr, "cannot load %s: %s\n", file.c_str(), error.ToUtf8().c_str());
-      std::exit(1);
-    }
-    return CreatePrinterModel(info);
-  }();
-  return model;
-}
+PrinterModel* Model() { return bench::SampleModel("trv-sample.ini"); }
 
 // A job of one page with n static text fields in the 7-dot font, spread over the label.
 JobDescription TextJob(int n) {
@@ -64,13 +41,7 @@ JobDescription TextJob(int n) {
   return job;
 }
 
-std::vector<Unit> Render(const JobDescription& job) {
-  prtdev* device = CreatePrtDev(Model());
-  VectorUnitSink sink;
-  JobRunner::Run(*device, job, &sink);
-  DestroyPrtDev(&device);
-  return std::move(sink.units);
-}
+std::vector<Unit> Render(const JobDescription& job) { return bench::RunJob(Model(), job); }
 
 // The label file unit's content (after its header).
 std::string LabelContent(const std::vector<Unit>& units) {
@@ -179,26 +150,10 @@ BENCHMARK(BM_RenderFloor)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchma
 int main(int argc, char** argv) {
   const bench::KeepingReporter r = bench::RunAll(argc, argv);
   std::printf("\n");
-  for (const char* n : {"10", "100", "1000"}) {
-    const std::string what = std::string("render ") + n + " text fields";
-    const double code = r.Ns(std::string("BM_RenderModule/") + n), floor = r.Ns(std::string("BM_RenderFloor/") + n);
-    if (std::string(n) == "1000")
-      bench::PrintRatio(what.c_str(), code, floor, 1.5);
-    else if (code >= 0 && floor > 0)
-      std::printf("%-40s %8.2f x floor\n", what.c_str(), code / floor);
-  }
-  // Linear growth: ten times the fields take about ten times as long; the floor's own growth
-  // shows what the memory hierarchy adds to a label that outgrows the caches.
-  auto growth = [&](const char* from, const char* to) {
-    const double m0 = r.Ns(std::string("BM_RenderModule/") + from), m1 = r.Ns(std::string("BM_RenderModule/") + to);
-    const double f0 = r.Ns(std::string("BM_RenderFloor/") + from), f1 = r.Ns(std::string("BM_RenderFloor/") + to);
-    if (m0 <= 0 || m1 <= 0 || f0 <= 0 || f1 <= 0) return;
-    const std::string what = std::string("render time ") + from + " -> " + to + " fields";
-    std::printf("%-40s %8.2f x   (floor %.2f x; fields x %.0f)\n", what.c_str(), m1 / m0, f1 / f0,
-                std::stod(to) / std::stod(from));
-  };
-  growth("10", "100");
-  growth("100", "1000");
-  growth("1000", "3000");
+  bench::PrintSizeRatios(r, "BM_RenderModule", "BM_RenderFloor", "text fields", {"10", "100", "1000"}, 1.5);
+  // Linear growth: ten times the fields take about ten times as long.
+  bench::PrintGrowth(r, "BM_RenderModule", "BM_RenderFloor", "10", "100", "fields");
+  bench::PrintGrowth(r, "BM_RenderModule", "BM_RenderFloor", "100", "1000", "fields");
+  bench::PrintGrowth(r, "BM_RenderModule", "BM_RenderFloor", "1000", "3000", "fields");
   return 0;
 }
