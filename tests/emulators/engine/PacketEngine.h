@@ -42,6 +42,22 @@ struct PacketFault : Fault {
   static constexpr Kind GeneralResponse = Kind(FamilyKinds);  // a general response with code instead of the reply
   static constexpr Kind WrongNumber = Kind(FamilyKinds + 1);  // the reply carries another packet number
   static constexpr Kind WrongCommand = Kind(FamilyKinds + 2);  // the reply carries another command number
+
+  // The packet faults by their command-line names ("general" with its code as value,
+  // "wrongnumber", "wrongcommand"); false for any other name.
+  static bool Parse(const std::string& kind, unsigned long value, Fault& fault) {
+    if (kind == "general") {
+      fault.kind = GeneralResponse;
+      fault.code = static_cast<std::uint8_t>(value & 0xFF);
+    } else if (kind == "wrongnumber") {
+      fault.kind = WrongNumber;
+    } else if (kind == "wrongcommand") {
+      fault.kind = WrongCommand;
+    } else {
+      return false;
+    }
+    return true;
+  }
 };
 
 class PacketEngine : public EngineBase {

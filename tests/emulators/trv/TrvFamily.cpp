@@ -35,17 +35,7 @@ public:
   }
 
   bool ParseFault(const std::string& kind, unsigned long value, Fault& fault) const override {
-    if (kind == "general") {
-      fault.kind = PacketFault::GeneralResponse;
-      fault.code = static_cast<std::uint8_t>(value & 0xFF);
-    } else if (kind == "wrongnumber") {
-      fault.kind = PacketFault::WrongNumber;
-    } else if (kind == "wrongcommand") {
-      fault.kind = PacketFault::WrongCommand;
-    } else {
-      return false;
-    }
-    return true;
+    return PacketFault::Parse(kind, value, fault);
   }
   std::string FaultUsage() const override {
     return "general=CODE (a general response with that code) | wrongnumber | wrongcommand (a reply with another "
