@@ -2,6 +2,7 @@
 // (only while the message is selected after storing), the forward and reverse stroke offsets and
 // the reverse mode.
 #pragma once
+#include "ExtJobOptionsPage.h"
 #include "ExtPrintTicketDialogPage.h"
 #include "korvane/config_base/UControls.h"
 
@@ -32,16 +33,12 @@ private:
 
 // The MOB job-options dialog ("DLG_JOBOPTIONS"), opened from the options page: whether the
 // pre-select command goes before the select.
-class ppJobOptions : public ExtPrintTicketDialogPage {
+class ppJobOptions : public ExtJobOptionsPage {
 public:
-  static constexpr int kBatchCountReset = 1072;
-
-  void Init() override;
-  bool Apply() override;
   OString HelpTopic() override;
 
   static INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
-  UCheckBox m_batchCountReset;
+protected:
+  PrintPropertyControl* BatchCountResetControl() override;
 };
