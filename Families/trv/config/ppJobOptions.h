@@ -1,7 +1,7 @@
 // The TRV job-options dialog ("DLG_JOBOPTIONS"), opened from the options page: whether the
 // printer's batch count is reset before the label is selected.
 #pragma once
-#include "ExtJobOptionsPage.h"
+#include "ExtOptionsPages.h"
 
 class ppJobOptions : public ExtJobOptionsPage {
 public:
