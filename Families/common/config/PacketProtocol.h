@@ -6,7 +6,7 @@
 // the base's bounded DrainInput.
 //
 // A family class derives from this (and so still has CommunicationLayer::ProtocolInterface as its
-// base) and supplies what its Part gives it: its packet object (numbering and identifiers), the
+// base) and supplies what its protocol needs: its packet object (numbering and identifiers), the
 // completeness rule, the general-response handling, the success rule of an exchange, its job-unit
 // path and, where it needs one, a per-reply step in the status exchange.
 //
