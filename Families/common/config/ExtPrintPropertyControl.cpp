@@ -6,6 +6,12 @@ void ExtPrintPropertyControl::BindExtUi(prtui* ui) {
   m_onlineConfig = GetFamilyOnlineConfig(ui);
 }
 
+void ConfigureControl(PrintPropertyControlConfig& config, const char* key, int nameId, int descriptionId) {
+  config.Key = Korvane::PrintTicketLib::XmlString(key);
+  config.NameId = nameId;
+  config.DescriptionId = descriptionId;
+}
+
 void BindExtDriverObjects(PrintPropertyControl& control, ExtPrintPropertyControl& mixin) {
   control.DriverObjects().SetExtConfig(control.GetConfig());
   control.DriverObjects().SetExtModel(control.GetModel());

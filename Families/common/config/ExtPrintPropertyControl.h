@@ -2,8 +2,11 @@
 // and the PrintTicketDialogPage of the control's extui, and one intermediate class per control
 // kind that binds it (BindDriverObjects). Family controls derive from one of the six kinds.
 #pragma once
+#include <type_traits>
+
 #include "ConfigModuleFamily.h"
 #include "korvane/config_base/PrintPropertyControl.h"
+#include "korvane/config_base/UControls.h"
 
 class ExtPrintPropertyControl {
 public:
@@ -53,4 +56,55 @@ class ExtPrintPropertyControl_MeasurementBox : public PrintPropertyControl_Measu
 public:
   ~ExtPrintPropertyControl_MeasurementBox() override;
   void BindDriverObjects() override;
+};
+
+// A control's print-ticket key and the locale texts of its name and description.
+void ConfigureControl(PrintPropertyControlConfig& config, const char* key, int nameId, int descriptionId);
+
+// The family's job-configuration record behind the control (null when the control has none).
+template <class Config>
+Config* ExtConfigOf(const PrintPropertyControl& control) {
+  return static_cast<Config*>(control.DriverObjects().GetConfig());
+}
+
+// Limits, step and current value of a range control, in that order.
+template <class T>
+void SetRange(Korvane::PrintTicketLib::PrintTicketRange_Base<T>& range, std::type_identity_t<T> minimum,
+              std::type_identity_t<T> maximum, std::type_identity_t<T> step, std::type_identity_t<T> current) {
+  range.SetMinValue(minimum);
+  range.SetMaxValue(maximum);
+  range.SetStepValue(step);
+  range.SetCurrentValue(current);
+}
+
+// The locale texts of a family's "DownloadOption" control.
+struct DownloadOptionTexts {
+  int nameId;
+  int descriptionId;
+  int storeOnlyId;       // the option of value 1: store only
+  int storeAndSelectId;  // the option of value 0: store, then select (or load and mark)
+};
+
+// "DownloadOption" over the field of that name of the family's record Config: store only (1) or
+// store and select (0), listed in that order.
+template <class Config>
+class ExtPrintPropertyControl_DownloadOption : public ExtPrintPropertyControl_Radio {
+public:
+  explicit ExtPrintPropertyControl_DownloadOption(const DownloadOptionTexts& texts) : texts_(texts) {}
+
+  void GetControlConfiguration(PrintPropertyControlConfig& config) override {
+    ConfigureControl(config, "DownloadOption", texts_.nameId, texts_.descriptionId);
+  }
+  void Initialize_Derived() override {
+    AddListItem(ULocale::GetString(texts_.storeOnlyId), 1);
+    AddListItem(ULocale::GetString(texts_.storeAndSelectId), 0);
+    if (const Config* config = ExtConfigOf<Config>(*this)) SetSelectedOption(config->DownloadOption);
+  }
+  void Commit_Derived() override {
+    if (Config* config = ExtConfigOf<Config>(*this))
+      config->DownloadOption = static_cast<decltype(config->DownloadOption)>(GetSelectedOption());
+  }
+
+private:
+  DownloadOptionTexts texts_;
 };

@@ -3,6 +3,7 @@
 #include "ConfigModuleFamily.h"
 #include "korvane/config_base/PrintPropertyControl.h"
 #include "korvane/config_base/SpoolerInterface_UI.h"
+#include "korvane/config_base/prtpage.h"
 #include "korvane/config_base/prtui.h"
 #include "korvane/driver_core/OResolution.h"
 #include "korvane/driver_core/PrinterModel.h"
@@ -96,6 +97,18 @@ PrintPropertyControlFactory* RegisterPropertyControls(prtui& ui, int type, Reset
     media->ResetControl();
   }
   return factory;
+}
+
+DWORD PrinterActionSupported(prtui& ui, prtpage* page, int action, std::initializer_list<int> unsupported) {
+  for (int off : unsupported)
+    if (action == off) return 0;
+  return ui.prtui::PrinterActionSupported(page, action);
+}
+
+bool OpenInformationDialog(prtpage* page, DLGPROC informationProc) {
+  if (page == nullptr) return false;
+  page->DialogModal(OString("*:^INFORMATION"), informationProc);
+  return true;
 }
 
 }  // namespace ExtUiCommon

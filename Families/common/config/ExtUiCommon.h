@@ -1,6 +1,7 @@
 // The operations of extui that every family (or the families named at each one) runs with the
 // same body. A family's extui override calls the one it uses.
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "korvane/config_base/PrintTicketLib.h"
@@ -49,5 +50,12 @@ void CreatePrtConfigDependencies(prtui& ui);
 // object has none.
 using ResetToDefaults = void (*)(prtconfig* config, const PrinterModel* model);
 PrintPropertyControlFactory* RegisterPropertyControls(prtui& ui, int type, ResetToDefaults resetToDefaults);
+
+// prtui::PrinterActionSupported, except 0 for each action in unsupported.
+DWORD PrinterActionSupported(prtui& ui, prtpage* page, int action, std::initializer_list<int> unsupported);
+
+// The printer-information action: the family's information dialog ("*:^INFORMATION"), opened
+// modally from page. False without a page, since the dialog is owned by one.
+bool OpenInformationDialog(prtpage* page, DLGPROC informationProc);
 
 }  // namespace ExtUiCommon

@@ -95,19 +95,6 @@ bool PacketProtocol::ExchangeStatusPackets(const void* data, std::uint32_t size,
   return true;
 }
 
-void PacketProtocol::DrainInput() {
-  BYTE buffer[DrainBufferSize];
-  std::uint64_t total = 0;
-  const ULONGLONG start = GetTickCount64();
-  for (;;) {
-    std::uint32_t n = 0;
-    ReadBytes(buffer, DrainBufferSize, &n, 0);
-    total += n;
-    if (n == 0 || IsStopped()) return;
-    if (total >= DrainLimitBytes || GetTickCount64() - start >= DrainLimitMs) return;
-  }
-}
-
 // ---- receiving ----
 
 bool PacketProtocol::ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, DWORD identifier) {

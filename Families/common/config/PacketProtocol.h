@@ -1,11 +1,12 @@
 // The packet-protocol machinery shared by the protocol objects of the families whose printers talk
 // in 4-byte-header packets (TRV's Intercomm5, MOB's Intercomm0): the
 // traffic modes, the last packet number and identifier, the reply queue, Send dispatch, the
-// status packet exchange, draining, reply-header matching and Receive. Bytes go out through the
-// stand-in's write loop (WriteAll) and come in through its ReadBytes.
+// status packet exchange, reply-header matching and Receive. Bytes go out through the stand-in's
+// write loop (WriteAll) and come in through its ReadBytes; what is left on the port is drained by
+// the base's bounded DrainInput.
 //
 // A family class derives from this (and so still has CommunicationLayer::ProtocolInterface as its
-// base) and supplies what its Part gives it: its packet object (numbering and identifiers), the
+// base) and supplies what its protocol needs: its packet object (numbering and identifiers), the
 // completeness rule, the general-response handling, the success rule of an exchange, its job-unit
 // path and, where it needs one, a per-reply step in the status exchange.
 //
@@ -26,7 +27,6 @@ public:
   static constexpr DWORD StatusPacketSizes[4] = {4, 4, 5, 5};
   static constexpr DWORD HeaderSize = 4;
   static constexpr DWORD ReplyBufferSize = 40960;
-  static constexpr DWORD DrainBufferSize = 4096;
   static constexpr DWORD HeaderTimeoutMs = 5000;
   static constexpr DWORD PayloadPollMs = 50;
   static constexpr DWORD PayloadGiveUpMs = 5000;
@@ -34,10 +34,6 @@ public:
   // and dropped, so that the next request reads its own reply; beyond this many bytes it is
   // drained instead.
   static constexpr DWORD OverlongSkipLimit = 16 * 1024 * 1024;
-  // Draining stops after this long or this many bytes, so a printer that keeps talking cannot
-  // hold the caller.
-  static constexpr DWORD DrainLimitMs = 5000;
-  static constexpr DWORD DrainLimitBytes = 1024 * 1024;
   // The general response: a reply to any request.
   static constexpr BYTE GeneralResponseType = 9;
 
@@ -115,8 +111,6 @@ protected:
   bool ReadPrinterResponsePacket(Reply& reply, BYTE packetNumber, DWORD identifier);
   // Whether the last ReadPrinterResponsePacket dropped a reply longer than ReplyBufferSize.
   bool LastReplyCut() const { return m_lastReplyCut; }
-  // Reads and discards what the port holds (bounded by DrainLimitMs and DrainLimitBytes).
-  void DrainInput();
   void QueueReply(std::unique_ptr<Reply> reply);
   void ClearStatusReplies();
 

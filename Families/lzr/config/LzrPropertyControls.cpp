@@ -4,40 +4,14 @@
 #include "extconfig.h"
 #include "korvane/config_base/UControls.h"
 
-using Korvane::PrintTicketLib::XmlString;
-
-namespace {
-
-void Configure(PrintPropertyControlConfig& config, const char* key, int nameId, int descriptionId) {
-  config.Key = XmlString(key);
-  config.NameId = nameId;
-  config.DescriptionId = descriptionId;
-}
-
-}  // namespace
-
-extconfig* LzrConfigOf(const PrintPropertyControl& control) {
-  return static_cast<extconfig*>(control.DriverObjects().GetConfig());
-}
+extconfig* LzrConfigOf(const PrintPropertyControl& control) { return ExtConfigOf<extconfig>(control); }
 
 // --- DownloadOption ---
 
+PropertyControl_PrintOption::PropertyControl_PrintOption()
+    : ExtPrintPropertyControl_DownloadOption({10424, 10422, 10448, 10449}) {}
 PropertyControl_PrintOption::~PropertyControl_PrintOption() = default;
 PropertyControl_PrintOption* PropertyControl_PrintOption::Create() { return new PropertyControl_PrintOption; }
-
-void PropertyControl_PrintOption::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "DownloadOption", 10424, 10422);
-}
-
-void PropertyControl_PrintOption::Initialize_Derived() {
-  AddListItem(ULocale::GetString(10448), 1);
-  AddListItem(ULocale::GetString(10449), 0);
-  if (const extconfig* config = LzrConfigOf(*this)) SetSelectedOption(config->DownloadOption);
-}
-
-void PropertyControl_PrintOption::Commit_Derived() {
-  if (extconfig* config = LzrConfigOf(*this)) config->DownloadOption = static_cast<std::uint16_t>(GetSelectedOption());
-}
 
 // --- PrintDayOfWeekAsCode ---
 
@@ -47,7 +21,7 @@ PropertyControl_PrintDayOfWeekAsCode* PropertyControl_PrintDayOfWeekAsCode::Crea
 }
 
 void PropertyControl_PrintDayOfWeekAsCode::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "PrintDayOfWeekAsCode", 10428, 10422);
+  ConfigureControl(config, "PrintDayOfWeekAsCode", 10428, 10422);
 }
 
 void PropertyControl_PrintDayOfWeekAsCode::Initialize_Derived() {
@@ -93,7 +67,7 @@ void ExtParameterSetDropList::Commit_Derived() {
   Class::~Class() = default;                                                                               \
   Class* Class::Create() { return new Class; }                                                             \
   void Class::GetControlConfiguration(PrintPropertyControlConfig& config) {                                \
-    Configure(config, key, nameId, 10413);                                                                 \
+    ConfigureControl(config, key, nameId, 10413);                                                                 \
   }                                                                                                        \
   std::uint32_t* Class::Field(extconfig& config) const { return &config.member; }
 

@@ -2,6 +2,7 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "ExtUiFamily.h"
 #include "LzrPropertyControls.h"
 #include "ParameterSetLimits.h"
 #include "extconfig.h"
@@ -84,42 +85,20 @@ void extui::RegisterPropertyControls(int type) {
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
-  switch (action) {
-    case 15:  // printer information
-      return 3;
-    case 4:
-    case 7:
-    case 1004:
-      return 0;
-    default:
-      return prtui::PrinterActionSupported(page, action);
-  }
+  if (action == 15) return 3;  // printer information
+  return ExtUiCommon::PrinterActionSupported(*this, page, action, {4, 7, 1004});
 }
 
 bool extui::PrinterAction(prtpage* page, printer_action action) {
   if (action != 15) return prtui::PrinterAction(page, action);
-  // The information dialog is owned by a page; without one there is nothing to open it from.
-  if (page == nullptr) return false;
-  page->DialogModal(OString("*:^INFORMATION"), &ppPrinterInformation::DialogProc);
-  return true;
+  return ExtUiCommon::OpenInformationDialog(page, &ppPrinterInformation::DialogProc);
 }
 
 // The LZR module's part of the shared configuration layer.
-namespace {
-
-PrtConfigDependencies MakeLzrDependencies() {
-  PrtConfigDependencies deps;
-  FillLzrConfigDependencies(deps);
-  return deps;
-}
-
-}  // namespace
-
 prtui* NewFamilyUi() { return new extui; }
 
 const PrtConfigDependencies& FamilyConfigDependencies() {
-  static const PrtConfigDependencies deps = MakeLzrDependencies();
-  return deps;
+  return ExtUiFamily::ConfigDependencies<&FillLzrConfigDependencies>();
 }
 
 // DownloadOption other than 0 or 1 and the two choice bytes other than 0, 1 or 2 become 0.
@@ -131,14 +110,10 @@ void ApplyFamilyClamps(prtconfig* config, const PrinterModel*) {
   if (lzr->ReservedChoiceB > 2) lzr->ReservedChoiceB = 0;
 }
 
-ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
-  auto* lzr = dynamic_cast<extui*>(ui);
-  return lzr != nullptr ? &lzr->m_controls : nullptr;
-}
+ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) { return ExtUiFamily::PartOf<&extui::m_controls>(ui); }
 
 PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
-  auto* lzr = dynamic_cast<extui*>(ui);
-  return lzr != nullptr ? &lzr->m_printTicketDialogPage : nullptr;
+  return ExtUiFamily::PartOf<&extui::m_printTicketDialogPage>(ui);
 }
 
 ExtOnlineConfig* GetFamilyOnlineConfig(prtui*) { return nullptr; }

@@ -4,48 +4,14 @@
 #include "extui.h"
 #include "korvane/config_base/UControls.h"
 
-using Korvane::PrintTicketLib::XmlString;
-
-namespace {
-
-void Configure(PrintPropertyControlConfig& config, const char* key, int nameId, int descriptionId) {
-  config.Key = XmlString(key);
-  config.NameId = nameId;
-  config.DescriptionId = descriptionId;
-}
-
-void SetRange(Korvane::PrintTicketLib::PrintTicketRange_Base<int>& range, const MOBLabelOffsetRanges& limits,
-              int current) {
-  range.SetMinValue(limits.m_minimum);
-  range.SetMaxValue(limits.m_maximum);
-  range.SetStepValue(limits.m_step);
-  range.SetCurrentValue(current);
-}
-
-}  // namespace
-
-extconfig* MobConfigOf(const PrintPropertyControl& control) {
-  return static_cast<extconfig*>(control.DriverObjects().GetConfig());
-}
+extconfig* MobConfigOf(const PrintPropertyControl& control) { return ExtConfigOf<extconfig>(control); }
 
 // --- DownloadOption ---
 
+PropertyControl_PrintOption::PropertyControl_PrintOption()
+    : ExtPrintPropertyControl_DownloadOption({10400, 10401, 10422, 10423}) {}
 PropertyControl_PrintOption::~PropertyControl_PrintOption() = default;
 PropertyControl_PrintOption* PropertyControl_PrintOption::Create() { return new PropertyControl_PrintOption; }
-
-void PropertyControl_PrintOption::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "DownloadOption", 10400, 10401);
-}
-
-void PropertyControl_PrintOption::Initialize_Derived() {
-  AddListItem(ULocale::GetString(10422), 1);
-  AddListItem(ULocale::GetString(10423), 0);
-  if (const extconfig* config = MobConfigOf(*this)) SetSelectedOption(config->DownloadOption);
-}
-
-void PropertyControl_PrintOption::Commit_Derived() {
-  if (extconfig* config = MobConfigOf(*this)) config->DownloadOption = static_cast<std::uint16_t>(GetSelectedOption());
-}
 
 // --- StrokesForwardDirection ---
 
@@ -55,12 +21,12 @@ PropertyControl_ForwardOffsetStrokes* PropertyControl_ForwardOffsetStrokes::Crea
 }
 
 void PropertyControl_ForwardOffsetStrokes::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "StrokesForwardDirection", 10418, 10401);
+  ConfigureControl(config, "StrokesForwardDirection", 10418, 10401);
 }
 
 void PropertyControl_ForwardOffsetStrokes::Initialize_Derived() {
   const extconfig* config = MobConfigOf(*this);
-  SetRange(m_range, *this, config ? config->StrokesForwardDirection : 0);
+  SetRange(m_range, m_minimum, m_maximum, m_step, config ? config->StrokesForwardDirection : 0);
 }
 
 void PropertyControl_ForwardOffsetStrokes::Commit_Derived() {
@@ -76,12 +42,12 @@ PropertyControl_ReverseOffsetStrokes* PropertyControl_ReverseOffsetStrokes::Crea
 }
 
 void PropertyControl_ReverseOffsetStrokes::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "StrokesReverseDirection", 10419, 10401);
+  ConfigureControl(config, "StrokesReverseDirection", 10419, 10401);
 }
 
 void PropertyControl_ReverseOffsetStrokes::Initialize_Derived() {
   const extconfig* config = MobConfigOf(*this);
-  SetRange(m_range, *this, config ? config->StrokesReverseDirection : 0);
+  SetRange(m_range, m_minimum, m_maximum, m_step, config ? config->StrokesReverseDirection : 0);
 }
 
 void PropertyControl_ReverseOffsetStrokes::Commit_Derived() {
@@ -95,7 +61,7 @@ PropertyControl_ReverseMode::~PropertyControl_ReverseMode() = default;
 PropertyControl_ReverseMode* PropertyControl_ReverseMode::Create() { return new PropertyControl_ReverseMode; }
 
 void PropertyControl_ReverseMode::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "StrokesReverseMode", 10420, 10401);
+  ConfigureControl(config, "StrokesReverseMode", 10420, 10401);
 }
 
 void PropertyControl_ReverseMode::Initialize_Derived() {
@@ -117,7 +83,7 @@ PropertyControl_BatchCountReset* PropertyControl_BatchCountReset::Create() {
 }
 
 void PropertyControl_BatchCountReset::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "BatchCountReset", 10416, 10417);
+  ConfigureControl(config, "BatchCountReset", 10416, 10417);
 }
 
 void PropertyControl_BatchCountReset::Initialize_Derived() {

@@ -13,12 +13,10 @@ struct MOBLabelOffsetRanges {
 };
 
 // "DownloadOption": store the message and select it (0), or store it only (1).
-class PropertyControl_PrintOption : public ExtPrintPropertyControl_Radio {
+class PropertyControl_PrintOption : public ExtPrintPropertyControl_DownloadOption<extconfig> {
 public:
+  PropertyControl_PrintOption();
   ~PropertyControl_PrintOption() override;
-  void GetControlConfiguration(PrintPropertyControlConfig& config) override;
-  void Initialize_Derived() override;
-  void Commit_Derived() override;
 
   static PropertyControl_PrintOption* Create();
 };

@@ -2,6 +2,7 @@
 
 #include "ConfigModuleFamily.h"
 #include "ExtUiCommon.h"
+#include "ExtUiFamily.h"
 #include "MobPropertyControls.h"
 #include "ppPrinterInformation.h"
 #include "extconfig.h"
@@ -73,16 +74,8 @@ void extui::RegisterPropertyControls(int type) {
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
-  switch (action) {
-    case 15:  // printer information, on every port
-      return 35;
-    case 4:
-    case 7:
-    case 1004:
-      return 0;
-    default:
-      return prtui::PrinterActionSupported(page, action);
-  }
+  if (action == 15) return 35;  // printer information, on every port
+  return ExtUiCommon::PrinterActionSupported(*this, page, action, {4, 7, 1004});
 }
 
 bool extui::PrinterAction(prtpage* page, printer_action action) {
@@ -95,28 +88,14 @@ bool extui::PrinterAction(prtpage* page, printer_action action) {
     return false;
   }
   if (action != 15) return prtui::PrinterAction(page, action);
-  // The information dialog is owned by a page; without one there is nothing to open it from.
-  if (page == nullptr) return false;
-  page->DialogModal(OString("*:^INFORMATION"), &ppPrinterInformation::DialogProc);
-  return true;
+  return ExtUiCommon::OpenInformationDialog(page, &ppPrinterInformation::DialogProc);
 }
 
 // The MOB module's part of the shared configuration layer.
-namespace {
-
-PrtConfigDependencies MakeMobDependencies() {
-  PrtConfigDependencies deps;
-  FillMobConfigDependencies(deps);
-  return deps;
-}
-
-}  // namespace
-
 prtui* NewFamilyUi() { return new extui; }
 
 const PrtConfigDependencies& FamilyConfigDependencies() {
-  static const PrtConfigDependencies deps = MakeMobDependencies();
-  return deps;
+  return ExtUiFamily::ConfigDependencies<&FillMobConfigDependencies>();
 }
 
 void ApplyFamilyClamps(prtconfig* config, const PrinterModel*) {
@@ -125,14 +104,10 @@ void ApplyFamilyClamps(prtconfig* config, const PrinterModel*) {
   if (mob->DownloadOption != 0 && mob->DownloadOption != 1) mob->DownloadOption = 0;
 }
 
-ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
-  auto* mob = dynamic_cast<extui*>(ui);
-  return mob != nullptr ? &mob->m_controls : nullptr;
-}
+ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) { return ExtUiFamily::PartOf<&extui::m_controls>(ui); }
 
 PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
-  auto* mob = dynamic_cast<extui*>(ui);
-  return mob != nullptr ? &mob->m_printTicketDialogPage : nullptr;
+  return ExtUiFamily::PartOf<&extui::m_printTicketDialogPage>(ui);
 }
 
 ExtOnlineConfig* GetFamilyOnlineConfig(prtui*) { return nullptr; }

@@ -11,13 +11,7 @@ void ppOptions::Init() {
   prtpage::Init();
   ExtPrintTicketDialogPage::Init();
   ExtPropertyControls* controls = m_controls;
-  m_printOption.Bind(this, kStoreOnly);
-  m_printOption.AddButton(kStoreOnly, 1);
-  m_printOption.AddButton(kStoreAndSelect, 0);
-  if (m_dialogPage != nullptr && controls != nullptr)
-    m_dialogPage->InitializeDialogControl(m_printOption, controls->m_printOption);
-  m_jobOptions.Bind(this, kJobOptions);
-  m_optionChanged = true;
+  InitStoreOption(kStoreOnly, kStoreAndSelect, kJobOptions, controls != nullptr ? controls->m_printOption : nullptr);
   m_forwardStrokes.Bind(this, kForwardStrokes);
   m_reverseStrokes.Bind(this, kReverseStrokes);
   m_reverseMode.Bind(this, kReverseMode);
@@ -34,10 +28,7 @@ void ppOptions::Refresh(bool all) {
   PrintPropertyControlGroup* group = GetControlGroup();
   m_dialogPage->DisableCommits(group);
   config->Validate(GetModel());
-  if (all || m_optionChanged) {
-    m_jobOptions.Enable(config->DownloadOption == 0);
-    m_optionChanged = false;
-  }
+  RefreshStoreOption(all, config->DownloadOption);
   m_dialogPage->EnableCommits(group);
 }
 
@@ -46,10 +37,7 @@ bool ppOptions::Command(WORD id, WORD code, LPARAM) {
   switch (id) {
     case kStoreOnly:
     case kStoreAndSelect:
-      if (code != BN_CLICKED) return true;
-      m_dialogPage->CommitFromDialog(m_printOption, m_controls->m_printOption);
-      m_optionChanged = true;
-      return false;
+      return StoreOptionCommand(code, m_controls->m_printOption);
     case kForwardStrokes:
       if (code != EN_UPDATE) return true;
       m_dialogPage->CommitFromDialog(m_forwardStrokes, m_controls->m_forwardOffsetStrokes);
@@ -63,9 +51,7 @@ bool ppOptions::Command(WORD id, WORD code, LPARAM) {
       m_dialogPage->CommitFromDialog(m_reverseMode, m_controls->m_reverseMode);
       return false;
     case kJobOptions:
-      if (code != BN_CLICKED) return true;
-      DialogModal(OString("DLG_JOBOPTIONS"), &ppJobOptions::DialogProc);
-      return false;
+      return JobOptionsCommand(code, &ppJobOptions::DialogProc);
     default:
       return true;
   }
@@ -84,19 +70,7 @@ INT_PTR ppOptions_DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // ---- the job-options dialog ----
 
-void ppJobOptions::Init() {
-  prtpage::Init();
-  ExtPrintTicketDialogPage::Init();
-  m_batchCountReset.Bind(this, kBatchCountReset);
-  if (m_dialogPage != nullptr && m_controls != nullptr)
-    m_dialogPage->InitializeDialogControl(m_batchCountReset, m_controls->m_batchCountReset);
-}
-
-bool ppJobOptions::Apply() {
-  if (m_dialogPage != nullptr && m_controls != nullptr)
-    m_dialogPage->CommitFromDialog(m_batchCountReset, m_controls->m_batchCountReset);
-  return prtpage::Apply();
-}
+PrintPropertyControl* ppJobOptions::BatchCountResetControl() { return m_controls->m_batchCountReset; }
 
 OString ppJobOptions::HelpTopic() { return OString("/mob/JobOptions.html"); }
 

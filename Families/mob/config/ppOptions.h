@@ -2,10 +2,10 @@
 // (only while the message is selected after storing), the forward and reverse stroke offsets and
 // the reverse mode.
 #pragma once
-#include "ExtPrintTicketDialogPage.h"
+#include "ExtOptionsPages.h"
 #include "korvane/config_base/UControls.h"
 
-class ppOptions : public ExtPrintTicketDialogPage {
+class ppOptions : public ExtOptionsPage {
 public:
   static constexpr int kStoreOnly = 1002;
   static constexpr int kStoreAndSelect = 1003;
@@ -22,26 +22,19 @@ public:
   static INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-  URadioButton_Data<int> m_printOption;
-  UButton m_jobOptions;
   UEdit m_forwardStrokes;
   UEdit m_reverseStrokes;
   UComboBox_Data<int> m_reverseMode;
-  bool m_optionChanged = false;
 };
 
 // The MOB job-options dialog ("DLG_JOBOPTIONS"), opened from the options page: whether the
 // pre-select command goes before the select.
-class ppJobOptions : public ExtPrintTicketDialogPage {
+class ppJobOptions : public ExtJobOptionsPage {
 public:
-  static constexpr int kBatchCountReset = 1072;
-
-  void Init() override;
-  bool Apply() override;
   OString HelpTopic() override;
 
   static INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
-  UCheckBox m_batchCountReset;
+protected:
+  PrintPropertyControl* BatchCountResetControl() override;
 };

@@ -5,6 +5,7 @@
 
 #include "CommunicationInterface_THP.h"
 #include "ConfigModuleFamily.h"
+#include "ExtUiFamily.h"
 #include "extconfig.h"
 #include "extmodel.h"
 #include "extui.h"
@@ -33,35 +34,21 @@ struct ModuleRegistration {
   }
 } g_registration;
 
-PrtConfigDependencies MakeThpDependencies() {
-  PrtConfigDependencies deps;
-  FillThpConfigDependencies(deps);
-  return deps;
-}
-
 }  // namespace
 
 prtui* NewFamilyUi() { return new extui; }
 
 const PrtConfigDependencies& FamilyConfigDependencies() {
-  static const PrtConfigDependencies deps = MakeThpDependencies();
-  return deps;
+  return ExtUiFamily::ConfigDependencies<&FillThpConfigDependencies>();
 }
 
 // The THP record has no clamps.
 void ApplyFamilyClamps(prtconfig*, const PrinterModel*) {}
 
-ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
-  auto* thp = dynamic_cast<extui*>(ui);
-  return thp != nullptr ? &thp->m_controls : nullptr;
-}
+ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) { return ExtUiFamily::PartOf<&extui::m_controls>(ui); }
 
 PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
-  auto* thp = dynamic_cast<extui*>(ui);
-  return thp != nullptr ? &thp->m_printTicketDialogPage : nullptr;
+  return ExtUiFamily::PartOf<&extui::m_printTicketDialogPage>(ui);
 }
 
-ExtOnlineConfig* GetFamilyOnlineConfig(prtui* ui) {
-  auto* thp = dynamic_cast<extui*>(ui);
-  return thp != nullptr ? &thp->m_onlineConfig : nullptr;
-}
+ExtOnlineConfig* GetFamilyOnlineConfig(prtui* ui) { return ExtUiFamily::PartOf<&extui::m_onlineConfig>(ui); }

@@ -23,9 +23,7 @@ double Scale(const SettingSlot& s) { return s.scale != 0 ? s.scale : 1.0; }
 double Shown(const SettingSlot& s) { return static_cast<double>(s.value) / Scale(s); }
 
 void SettingConfiguration(PrintPropertyControlConfig& config, const ThpSettingControl& what, bool withEditFlags) {
-  config.Key = Korvane::PrintTicketLib::XmlString(OString(SettingTable[what.slot].key));
-  config.NameId = what.nameId;
-  config.DescriptionId = what.descriptionId;
+  ConfigureControl(config, SettingTable[what.slot].key, what.nameId, what.descriptionId);
   config.DisplayType = 8;
   config.IsUserVisible = true;
   if (withEditFlags) config.EditFlags = 8;
@@ -43,9 +41,7 @@ SettingSlot* ThpControlSlot(ExtPrintPropertyControl& control, std::size_t slot) 
 PropertyControl_PrintOption::~PropertyControl_PrintOption() = default;
 
 void PropertyControl_PrintOption::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  config.Key = Korvane::PrintTicketLib::XmlString(OString("PrintOption"));
-  config.NameId = 10401;
-  config.DescriptionId = 10403;
+  ConfigureControl(config, "PrintOption", 10401, 10403);
 }
 
 void PropertyControl_PrintOption::Initialize_Derived() {
@@ -70,10 +66,7 @@ void ThpSettingRange::GetControlConfiguration(PrintPropertyControlConfig& config
 
 void ThpSettingRange::Initialize_Derived() {
   const SettingSlot* s = ThpControlSlot(*this, what_.slot);
-  m_range.SetMinValue(s ? Truncated(s->minimum) : 0);
-  m_range.SetMaxValue(s ? Truncated(s->maximum) : 0);
-  m_range.SetStepValue(1);
-  m_range.SetCurrentValue(s ? Rounded(Shown(*s)) : 0);
+  SetRange(m_range, s ? Truncated(s->minimum) : 0, s ? Truncated(s->maximum) : 0, 1, s ? Rounded(Shown(*s)) : 0);
 }
 
 void ThpSettingRange::Initialize_OnlineConfig() { Initialize_Derived(); }
@@ -95,10 +88,7 @@ void ThpSettingDecimal::GetControlConfiguration(PrintPropertyControlConfig& conf
 
 void ThpSettingDecimal::Initialize_Derived() {
   const SettingSlot* s = ThpControlSlot(*this, what_.slot);
-  m_range.SetMinValue(s ? s->minimum : 0);
-  m_range.SetMaxValue(s ? s->maximum : 0);
-  m_range.SetStepValue(0.1);
-  m_range.SetCurrentValue(s ? Shown(*s) : 0);
+  SetRange(m_range, s ? s->minimum : 0, s ? s->maximum : 0, 0.1, s ? Shown(*s) : 0);
 }
 
 void ThpSettingDecimal::Initialize_OnlineConfig() { Initialize_Derived(); }

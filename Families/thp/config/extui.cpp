@@ -61,16 +61,8 @@ bool extui::PrinterAction(prtpage* page, printer_action action) {
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
-  switch (action) {
-    case 17:
-      return 19;
-    case 4:
-    case 15:
-    case 1025:
-      return 0;
-    default:
-      return prtui::PrinterActionSupported(page, action);
-  }
+  if (action == 17) return 19;  // the configuration sheet
+  return ExtUiCommon::PrinterActionSupported(*this, page, action, {4, 15, 1025});
 }
 
 bool extui::IsExtensionModule() { return true; }

@@ -4,41 +4,16 @@
 #include "extui.h"
 #include "korvane/config_base/UControls.h"
 
-using Korvane::PrintTicketLib::XmlString;
-
-namespace {
-
-void Configure(PrintPropertyControlConfig& config, const char* key, int nameId, int descriptionId) {
-  config.Key = XmlString(key);
-  config.NameId = nameId;
-  config.DescriptionId = descriptionId;
-}
-
-}  // namespace
-
-extconfig* TrvConfigOf(const PrintPropertyControl& control) {
-  return static_cast<extconfig*>(control.DriverObjects().GetConfig());
-}
+extconfig* TrvConfigOf(const PrintPropertyControl& control) { return ExtConfigOf<extconfig>(control); }
 
 // --- DownloadOption ---
+
+PropertyControl_PrintOption::PropertyControl_PrintOption()
+    : ExtPrintPropertyControl_DownloadOption({10416, 10417, 10418, 10419}) {}
 
 PropertyControl_PrintOption::~PropertyControl_PrintOption() = default;
 
 PropertyControl_PrintOption* PropertyControl_PrintOption::Create() { return new PropertyControl_PrintOption; }
-
-void PropertyControl_PrintOption::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "DownloadOption", 10416, 10417);
-}
-
-void PropertyControl_PrintOption::Initialize_Derived() {
-  AddListItem(ULocale::GetString(10418), 1);
-  AddListItem(ULocale::GetString(10419), 0);
-  if (const extconfig* config = TrvConfigOf(*this)) SetSelectedOption(config->DownloadOption);
-}
-
-void PropertyControl_PrintOption::Commit_Derived() {
-  if (extconfig* config = TrvConfigOf(*this)) config->DownloadOption = GetSelectedOption();
-}
 
 // --- BatchCountReset ---
 
@@ -49,7 +24,7 @@ PropertyControl_BatchCountReset* PropertyControl_BatchCountReset::Create() {
 }
 
 void PropertyControl_BatchCountReset::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "BatchCountReset", 10420, 10421);
+  ConfigureControl(config, "BatchCountReset", 10420, 10421);
 }
 
 void PropertyControl_BatchCountReset::Initialize_Derived() {
@@ -74,7 +49,7 @@ PropertyControl_UseDefaultScaling* PropertyControl_UseDefaultScaling::Create() {
 }
 
 void PropertyControl_UseDefaultScaling::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "UseDefaultScaling", 10423, 10422);
+  ConfigureControl(config, "UseDefaultScaling", 10423, 10422);
 }
 
 void PropertyControl_UseDefaultScaling::Initialize_Derived() {
@@ -101,7 +76,7 @@ PropertyControl_ScalingMillimetersPerStroke* PropertyControl_ScalingMillimetersP
 }
 
 void PropertyControl_ScalingMillimetersPerStroke::GetControlConfiguration(PrintPropertyControlConfig& config) {
-  Configure(config, "ScalingMillimetersPerStroke", 10424, 10422);
+  ConfigureControl(config, "ScalingMillimetersPerStroke", 10424, 10422);
 }
 
 void PropertyControl_ScalingMillimetersPerStroke::Initialize_Derived() {

@@ -3,6 +3,7 @@
 #include "ConfigModuleFamily.h"
 #include "ExtPrintTicketDialogPage.h"
 #include "ExtUiCommon.h"
+#include "ExtUiFamily.h"
 #include "TrvPropertyControls.h"
 #include "extconfig.h"
 #include "korvane/config_base/PrintPropertyControl.h"
@@ -76,46 +77,20 @@ bool extui::IsPrintTicketStockAllowed(const Korvane::PrintTicketLib::PropertyBag
 }
 
 DWORD extui::PrinterActionSupported(prtpage* page, printer_action action) {
-  switch (action) {
-    case 15:  // printer information, read over the network only
-      return IsPortReadable() ? 35 : 0;
-    case 2:
-    case 4:
-    case 16:
-    case 1004:
-    case 1007:
-    case 1035:
-    case 1038:
-      return 0;
-    default:
-      return prtui::PrinterActionSupported(page, action);
-  }
+  if (action == 15) return IsPortReadable() ? 35 : 0;  // printer information, read over the network only
+  return ExtUiCommon::PrinterActionSupported(*this, page, action, {2, 4, 16, 1004, 1007, 1035, 1038});
 }
 
 bool extui::PrinterAction(prtpage* page, printer_action action) {
   if (action != 15) return prtui::PrinterAction(page, action);
-  // The information dialog is owned by a page; without one there is nothing to open it from.
-  if (page == nullptr) return false;
-  page->DialogModal(OString("*:^INFORMATION"), &ppPrinterInformation::DialogProc);
-  return true;
+  return ExtUiCommon::OpenInformationDialog(page, &ppPrinterInformation::DialogProc);
 }
 
 // The TRV module's part of the shared configuration layer.
-namespace {
-
-PrtConfigDependencies MakeTrvDependencies() {
-  PrtConfigDependencies deps;
-  FillTrvConfigDependencies(deps);
-  return deps;
-}
-
-}  // namespace
-
 prtui* NewFamilyUi() { return new extui; }
 
 const PrtConfigDependencies& FamilyConfigDependencies() {
-  static const PrtConfigDependencies deps = MakeTrvDependencies();
-  return deps;
+  return ExtUiFamily::ConfigDependencies<&FillTrvConfigDependencies>();
 }
 
 void ApplyFamilyClamps(prtconfig* config, const PrinterModel* model) {
@@ -125,14 +100,10 @@ void ApplyFamilyClamps(prtconfig* config, const PrinterModel* model) {
   if (trv->DownloadOption != 0 && trv->DownloadOption != 1) trv->DownloadOption = 0;
 }
 
-ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) {
-  auto* trv = dynamic_cast<extui*>(ui);
-  return trv != nullptr ? &trv->m_controls : nullptr;
-}
+ExtPropertyControls* GetFamilyPropertyControls(prtui* ui) { return ExtUiFamily::PartOf<&extui::m_controls>(ui); }
 
 PrintTicketDialogPage* GetFamilyPrintTicketDialogPage(prtui* ui) {
-  auto* trv = dynamic_cast<extui*>(ui);
-  return trv != nullptr ? &trv->m_printTicketDialogPage : nullptr;
+  return ExtUiFamily::PartOf<&extui::m_printTicketDialogPage>(ui);
 }
 
 ExtOnlineConfig* GetFamilyOnlineConfig(prtui*) { return nullptr; }

@@ -25,12 +25,7 @@ void ppOptions::Init() {
     if (scaling != nullptr) scaling->ResetControl();
   }
 
-  m_printOption.Bind(this, kStoreOnly);
-  m_printOption.AddButton(kStoreOnly, 1);
-  m_printOption.AddButton(kStoreAndSelect, 0);
-  if (m_dialogPage != nullptr) m_dialogPage->InitializeDialogControl(m_printOption, printOption);
-
-  m_jobOptions.Bind(this, kJobOptions);
+  InitStoreOption(kStoreOnly, kStoreAndSelect, kJobOptions, printOption);
   m_useDefaultScaling.Bind(this, kUseDefaultScaling);
   if (m_dialogPage != nullptr) m_dialogPage->InitializeDialogControl(m_useDefaultScaling, useDefault);
   m_scalingLabel.Bind(this, kScalingLabel);
@@ -41,7 +36,6 @@ void ppOptions::Init() {
   m_scaling.Show(true);
   m_scalingUnit.Bind(this, kScalingUnit);
 
-  m_optionChanged = true;
   m_scalingChanged = true;
 }
 
@@ -50,10 +44,7 @@ void ppOptions::Refresh(bool all) {
   if (config == nullptr || m_dialogPage == nullptr) return;
   PrintPropertyControlGroup* group = GetControlGroup();
   m_dialogPage->DisableCommits(group);
-  if (all || m_optionChanged) {
-    m_jobOptions.Enable(config->DownloadOption == 0);
-    m_optionChanged = false;
-  }
+  RefreshStoreOption(all, config->DownloadOption);
   if (all || m_scalingChanged) {
     const bool ownPitch = config->UseDefaultScaling == 0;
     m_scalingLabel.Enable(ownPitch);
@@ -87,14 +78,9 @@ bool ppOptions::Command(WORD id, WORD code, LPARAM) {
       return false;
     case kStoreOnly:
     case kStoreAndSelect:
-      if (code != BN_CLICKED) return true;
-      m_dialogPage->CommitFromDialog(m_printOption, m_controls->m_printOption);
-      m_optionChanged = true;
-      return false;
+      return StoreOptionCommand(code, m_controls->m_printOption);
     case kJobOptions:
-      if (code != BN_CLICKED) return true;
-      DialogModal(OString("DLG_JOBOPTIONS"), &ppJobOptions::DialogProc);
-      return false;
+      return JobOptionsCommand(code, &ppJobOptions::DialogProc);
     default:
       return true;
   }

@@ -2,10 +2,10 @@
 // (only while the label is selected after storing), and the stroke pitch of the label with the
 // printer's own as the default.
 #pragma once
-#include "ExtPrintTicketDialogPage.h"
+#include "ExtOptionsPages.h"
 #include "korvane/config_base/UControls.h"
 
-class ppOptions : public ExtPrintTicketDialogPage {
+class ppOptions : public ExtOptionsPage {
 public:
   static constexpr int kStoreOnly = 1076;
   static constexpr int kStoreAndSelect = 1077;
@@ -23,12 +23,9 @@ public:
   static INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-  URadioButton_Data<int> m_printOption;
-  UButton m_jobOptions;
   UCheckBox m_useDefaultScaling;
   UControl m_scalingLabel;
   UEdit m_scaling;
   UControl m_scalingUnit;
-  bool m_optionChanged = false;
   bool m_scalingChanged = false;
 };
