@@ -151,7 +151,7 @@ std::string Shown(Shows shows, float value) {
   return text;
 }
 
-// One setting of a page as the Part lays it out. `value` is in range, differs from the default
+// One setting of a page as the dialog lays it out. `value` is in range, differs from the default
 // and from every other row's value: the printer holds it for the read, the user types `typed`.
 struct PageField {
   int label;
