@@ -63,6 +63,7 @@ SEEDS = {
     "stale-before-status": mode(0) + answer(piece(status(4001, b"stale reply"))) + answer(piece(status(4006))),
     "bytes-after-etb": mode(0) + answer() + answer(piece(status(4002, b"first") + status(4009, b"second"))),
     "status-pieces": mode(0) + answer() + answer(control(3, 100) + b"\x00"),
+    "status-short-reply": mode(0) + answer() + answer(piece(SOH + b"RequestStatus=4010" + ETB)),
     "status-no-etb": mode(0) + answer() + answer(piece(status(4010)[:-1])),
     "status-flood": mode(0) + answer() + answer(control(4) + b"\xee" + struct.pack(">H", 4500)),
     "status-close": mode(0) + answer() + answer(piece(status(4010)[:10]), control(5, 1000)),

@@ -61,9 +61,10 @@ constexpr std::uint32_t kDelays[31] = {0,    1,    9,    10,   11,   50,    100,
                                        2000, 3000, 4000, 4980, 4989, 4990,  4991,  4999,  5000,  5001,  5009,
                                        5010, 5011, 6000, 10000, 20000, 29990, 30000, 30010, 60000};
 
-// At most this many bytes in all: the manual clock refuses 10^6 readings without a sleep, and a
-// reply is read one byte (one reading) at a time.
-constexpr std::size_t kBudget = 640 * 1024;
+// At most this many bytes in all, three replies' worth of the 64 KiB bound: a reply is read one
+// byte (one reading of the clock) at a time, and the manual clock refuses 10^6 readings without
+// a sleep. (So the drain's 1 MiB bound is not reached here.)
+constexpr std::size_t kBudget = 3 * RawRoute::MaxReply;
 
 constexpr std::uint8_t kETB = 0x17;
 const std::string kStatusReply = "\x01RequestStatus=4010,\x02Ready\x03\x17";
@@ -230,7 +231,11 @@ void RunStatus(Printer& p, PortMonitor& monitor, bool send) {
   p.CheckReply(x.reply.GetData(), size, ok, takenBefore);
   // Nothing after the reply was taken (a close throws the rest away, counted apart).
   FUZZ_CHECK(p.Taken() == takenBefore + size);
-  if (ok) FUZZ_CHECK(x.consumed == size && status.GetStatusCodes().size() == 1);
+  // The communication interface parses what came (the framework's order of calls): the whole
+  // of it into one state code, or nothing of a reply shorter than a status reply.
+  const bool parsed = size >= static_cast<std::size_t>(CommunicationInterface_THP::MinimumReply);
+  FUZZ_CHECK(x.consumed == (parsed ? size : 0u));
+  FUZZ_CHECK(status.GetStatusCodes().size() == (parsed ? 1u : 0u));
 }
 
 // The fifteen settings read through the query session and the port monitor.
