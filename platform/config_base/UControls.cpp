@@ -34,6 +34,7 @@ bool UControl::BindAs(HWND window, int id, ControlKind kind) {
   window_ = window;
   id_ = id;
   ControlState& state = window->Control(id);
+  window->bindOrder.push_back(id);
   if (state.kind == ControlKind::Unknown) state.kind = kind;
   return true;
 }

@@ -105,6 +105,7 @@ struct FakeWindow {
   prtpage* page = nullptr;     // attached by prtpage::Create; deleted at WM_DESTROY
   DLGPROC proc = nullptr;
   std::map<int, korvane::ui::ControlState> controls;
+  std::vector<int> bindOrder;  // the control ids in the order the page bound them
   bool ended = false;          // EndDialog was called
   INT_PTR result = 0;
 

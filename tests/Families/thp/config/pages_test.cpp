@@ -254,6 +254,10 @@ void ExpectBound(DialogDriver& page, const PageRow& row) {
   std::set<int> expected;
   for (const PageField& f : row.fields) expected.insert({f.label, f.edit});
   EXPECT_EQ(Ids(page.Window()), expected);
+  // Each setting's label is bound before its edit, setting by setting in the page's order.
+  std::vector<int> order;
+  for (const PageField& f : row.fields) order.insert(order.end(), {f.label, f.edit});
+  EXPECT_EQ(page.Window().bindOrder, order);
   for (const PageField& f : row.fields) {
     EXPECT_EQ(page.Control(f.label).kind, korvane::ui::ControlKind::Text) << f.label;
     EXPECT_EQ(page.Control(f.edit).kind, korvane::ui::ControlKind::Edit) << f.edit;
