@@ -78,6 +78,8 @@ TEST_F(ThpLoopback, PrinterFaultsFailInBoundsOrSucceedWhenInTime) {
       {{"--close-after", "100"}, false, "failed at unit-0"},
       {{"--fault", "late=1500@1"}, true, ""},
       {{"--trickle", "256/5"}, true, ""},
+      {{"--fault", "flood=1000@1"}, true, ""},
+      {{"--fault", "flood=70000@1"}, false, "page 1 gave no status: no whole reply within 65536 bytes"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.options[0] + " " + (row.options.size() > 1 ? row.options[1] : ""));
