@@ -62,5 +62,12 @@ void ItemWriter::Write() {
 }
 
 std::int64_t DotsToTenths(std::int64_t dots, int dpi) {
+  // Below 2^54 dots (every page position) the product fits 64 bits: rounded here as MulDivS
+  // rounds it, half away from zero, without its 128-bit division.
+  constexpr std::int64_t kNoOverflow = std::int64_t{1} << 54;
+  if (dpi > 0 && dots > -kNoOverflow && dots < kNoOverflow) {
+    const std::int64_t tenths = ((dots < 0 ? -dots : dots) * 254 + dpi / 2) / dpi;
+    return dots < 0 ? -tenths : tenths;
+  }
   return MathUtility::MulDivS(static_cast<long>(dots), 254, dpi);
 }

@@ -21,7 +21,7 @@ constexpr const char* kThpCreator = "Korvane driver";
 void WriteItemQuoted(extdev& device, const OString& text, const char* itemKind, std::uint32_t itemNumber = 0);
 
 // An item's fields gathered in a buffer and written to the device's stream in a few large
-// writes: an item has some thirty fields, and a stream write costs more than the few bytes of
+// writes: an item has some twenty fields, and a stream write costs more than the few bytes of
 // each. Numbers are decimal in the C locale, as the stream writes them.
 class ItemWriter {
 public:
