@@ -97,16 +97,14 @@ void field_text::CorrectWidth() {
 }
 
 void field_text::WriteTextItem() {
-  extstream& s = device_.GetStream();
-  s << ",TtfItem=" << RotationCode << ',' << ItemX << ',' << ItemY << ',' << ItemWidth << ',' << ItemHeight << ','
+  ItemWriter w(device_, ItemKind(), ItemNumber);
+  w << ",TtfItem=" << RotationCode << ',' << ItemX << ',' << ItemY << ',' << ItemWidth << ',' << ItemHeight << ','
     << RotationCode << ',';
-  thp::WriteQuoted(s, kThpCreator);
-  s << ',';
-  WriteItemQuoted(device_, GetFontSelect().IsEmpty() ? GetFileID() : GetFontSelect(), ItemKind(), ItemNumber);
-  s << ',' << FontPoints() << ',';
-  s << Flag(m_Bold != 0) << ',' << Flag(m_Underline != 0) << ",0," << Flag(m_Strikeout != 0) << ",1,";
-  WriteItemQuoted(device_, ItemData(data, IsPrompted(), IsSerialized(), true, VariableNumber), ItemKind(), ItemNumber);
-  s << ",1,0,1,0,0,0";
+  w.Quoted(kThpCreator) << ',';
+  w.Quoted(GetFontSelect().IsEmpty() ? GetFileID() : GetFontSelect()) << ',' << FontPoints() << ',';
+  w << Flag(m_Bold != 0) << ',' << Flag(m_Underline != 0) << ",0," << Flag(m_Strikeout != 0) << ",1,";
+  w.Quoted(ItemData(data, IsPrompted(), IsSerialized(), true, VariableNumber)) << ",1,0,1,0,0,0";
+  w.Write();
 }
 
 // ---- barcodes --------------------------------------------------------------------------------
@@ -245,15 +243,14 @@ void field_barcode::Phase(int phase) {
 }
 
 void field_barcode::WriteBarcodeItem() {
-  extstream& s = device_.GetStream();
-  s << ",BarcodeItem=" << RotationCode << ',' << ItemX << ',' << ItemY << ',' << BarHeight << ',' << RotationCode << ',';
-  thp::WriteQuoted(s, kThpCreator);
-  s << ',' << SizeWord << ",0," << SymbologyCode << ',';
-  WriteItemQuoted(device_, ItemData(data, IsPrompted(), IsSerialized(), false, VariableNumber), ItemKind(), ItemNumber);
-  s << ',' << Flag(DataFlag) << ',' << Parameter1 << ",0,0,";
-  thp::WriteQuoted(s, "Arial");
-  s << ",10,0,0," << Parameter2 << ',' << Parameter3 << ',' << Parameter4 << ',' << Parameter5 << ',' << Parameter6
-    << ',' << Flag(EndFlag) << ",0";
+  ItemWriter w(device_, ItemKind(), ItemNumber);
+  w << ",BarcodeItem=" << RotationCode << ',' << ItemX << ',' << ItemY << ',' << BarHeight << ',' << RotationCode << ',';
+  w.Quoted(kThpCreator) << ',' << SizeWord << ",0," << SymbologyCode << ',';
+  w.Quoted(ItemData(data, IsPrompted(), IsSerialized(), false, VariableNumber));
+  w << ',' << Flag(DataFlag) << ',' << Parameter1 << ",0,0,";
+  w.Quoted("Arial") << ",10,0,0," << Parameter2 << ',' << Parameter3 << ',' << Parameter4 << ',' << Parameter5 << ','
+                    << Parameter6 << ',' << Flag(EndFlag) << ",0";
+  w.Write();
 }
 
 // ---- boxes and lines -------------------------------------------------------------------------
