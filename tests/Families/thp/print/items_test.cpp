@@ -114,6 +114,35 @@ TEST(ThpTextItem, StyleBytesAndFont) {
   EXPECT_NE(ItemsOf(m, {Draw(t)}).find("<STX>THP12.TTF<ETX>,10,"), std::string::npos);
 }
 
+// A text goes out in Windows-1252 between STX and ETX, whatever its length; framing bytes are left
+// out and characters 1252 cannot carry become "?", each with one warning naming the item.
+TEST(ThpTextItem, TextsGoOutInWindows1252WithOneWarningWhenTheyChange) {
+  const std::string longAscii(700, 'L');
+  const struct {
+    std::u16string text;
+    std::string written;
+    bool warned;
+  } rows[] = {
+      {u"Gr\u00fc\u00dfe 20\u00b0 \u20ac", "Gr<FC><DF>e 20<B0> <80>", false},
+      {u"A\u0002B\u0017C", "ABC", true},
+      {u"\u65e5\u672c", "??", true},
+      {std::u16string(longAscii.begin(), longAscii.end()), longAscii, false},
+      {std::u16string(600, u'\u00fc'), [] {
+         std::string s;
+         for (int i = 0; i < 600; ++i) s += "<FC>";
+         return s;
+       }(), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.written.substr(0, 24));
+    ModuleDevice m;
+    TextData t = Text("");
+    t.fieldData = FieldDataDescription::PlainText(OString(row.text.c_str()));
+    EXPECT_NE(ItemsOf(m, {Draw(t)}).find("<STX>" + row.written + "<ETX>,1,0,1,"), std::string::npos);
+    EXPECT_EQ(m.Warnings().size(), row.warned ? 1u : 0u);
+  }
+}
+
 TEST(ThpTextItem, PositionsInTenthsAt300Dpi) {
   ModuleDevice m(300);
   field_text f(Text("x", 600, 1500), m.dev->m_pFieldCollection, m.device());
