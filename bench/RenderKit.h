@@ -12,16 +12,8 @@
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/print_base/DrawingRecords.h"
 #include "korvane/print_base/JobRunner.h"
+#include "korvane/print_base/PrintModuleEntry.h"
 
-class PrinterModel;
-class prtdev;
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace bench {
 

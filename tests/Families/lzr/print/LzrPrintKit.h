@@ -13,13 +13,7 @@
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/print_base/DrawingRecords.h"
 #include "korvane/print_base/JobRunner.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
+#include "korvane/print_base/PrintModuleEntry.h"
 
 namespace lzrprint {
 

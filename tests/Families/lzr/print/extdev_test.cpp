@@ -9,14 +9,8 @@
 
 #include "korvane/driver_core/PrinterInfo.h"
 #include "korvane/print_base/JobRunner.h"
+#include "korvane/print_base/PrintModuleEntry.h"
 #include "korvane/testkit/Golden.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
 
 namespace {
 

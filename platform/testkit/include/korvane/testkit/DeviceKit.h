@@ -12,13 +12,7 @@
 #include "korvane/driver_core/PrinterModel.h"
 #include "korvane/print_base/JobRunner.h"
 #include "korvane/print_base/prtdev.h"
-
-extern "C" {
-PrinterModel* CreatePrinterModel(const PrinterInfo& info);
-void DestroyPrinterModel(PrinterModel** model);
-prtdev* CreatePrtDev(PrinterModel* model);
-void DestroyPrtDev(prtdev** device);
-}
+#include "korvane/print_base/PrintModuleEntry.h"
 
 namespace korvane::testkit {
 
