@@ -24,6 +24,7 @@
 namespace {
 
 using korvane::testkit::DialogDriver;
+using korvane::testkit::SheetScope;
 
 PrinterInfo Info() {
   PrinterInfo info;
@@ -269,17 +270,6 @@ std::vector<float> Values(const extui& ui) {
   for (const SettingSlot& s : ui.m_onlineConfig.m_parameters.slots) values.push_back(s.value);
   return values;
 }
-
-class SheetScope {
-public:
-  explicit SheetScope(korvane::ui::SheetRunner runner) : previous_(korvane::ui::SetSheetRunner(std::move(runner))) {}
-  ~SheetScope() { korvane::ui::SetSheetRunner(previous_); }
-  SheetScope(const SheetScope&) = delete;
-  SheetScope& operator=(const SheetScope&) = delete;
-
-private:
-  korvane::ui::SheetRunner previous_;
-};
 
 // Every page of the sheet, opened in its order after the Quality page's read, binds its labels and
 // edits and shows what the printer holds for each of its settings.

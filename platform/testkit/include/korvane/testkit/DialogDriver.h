@@ -60,19 +60,29 @@ private:
   FakeWindow* window_;
 };
 
-// Installs a modal runner for its lifetime and restores the previous one.
-class ModalScope {
+// Installs a runner (modal dialogs, property sheets) for its lifetime and restores the previous one.
+template <class Runner, Runner (*install)(Runner)>
+class RunnerScope {
 public:
-  explicit ModalScope(std::function<void(DialogDriver&)> script)
-      : previous_(korvane::ui::SetModalRunner(DialogDriver::Scripted(std::move(script)))) {}
-  // A runner of the test's own, given the new window as it is (not initialised).
-  explicit ModalScope(korvane::ui::ModalRunner runner) : previous_(korvane::ui::SetModalRunner(std::move(runner))) {}
-  ~ModalScope() { korvane::ui::SetModalRunner(previous_); }
-  ModalScope(const ModalScope&) = delete;
-  ModalScope& operator=(const ModalScope&) = delete;
+  explicit RunnerScope(Runner runner) : previous_(install(std::move(runner))) {}
+  ~RunnerScope() { install(previous_); }
+  RunnerScope(const RunnerScope&) = delete;
+  RunnerScope& operator=(const RunnerScope&) = delete;
 
 private:
-  korvane::ui::ModalRunner previous_;
+  Runner previous_;
 };
+
+// A modal runner: a script given the initialised dialog, or a runner of the test's own, given
+// the new window as it is (not initialised).
+class ModalScope : public RunnerScope<korvane::ui::ModalRunner, &korvane::ui::SetModalRunner> {
+public:
+  explicit ModalScope(std::function<void(DialogDriver&)> script)
+      : RunnerScope(DialogDriver::Scripted(std::move(script))) {}
+  explicit ModalScope(korvane::ui::ModalRunner runner) : RunnerScope(std::move(runner)) {}
+};
+
+// A property-sheet runner, given the sheet's page windows.
+using SheetScope = RunnerScope<korvane::ui::SheetRunner, &korvane::ui::SetSheetRunner>;
 
 }  // namespace korvane::testkit
